@@ -1,0 +1,27 @@
+// A backend shows frames and turns the user's input into the host's devices.
+// The SDL2 window and the headless memory screen implement it; nothing above
+// platform/backends knows which one runs.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/display.h"
+
+namespace velta::platform {
+
+class Host;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the frame with the pointer.
+  virtual void Present(const FrameView& frame, const MouseDevice& mouse) = 0;
+  // Waits until input arrives or the host clock reaches `deadlineMs`
+  // (nullopt: no deadline), and delivers any input into the host's devices
+  // (keys, mouse, close request). Returns true when something was delivered.
+  virtual bool Wait(Host& host, std::optional<std::uint64_t> deadlineMs) = 0;
+};
+
+}  // namespace velta::platform

@@ -1,0 +1,38 @@
+// The real clock or the virtual clock of a scripted run, in milliseconds.
+#pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace velta::platform {
+
+struct DosTime {
+  Word hour, minute, second, hundredths;
+};
+struct DosDate {
+  Word year, month, day, dayOfWeek;
+};
+
+class Clock {
+ public:
+  // The virtual clock starts at a fixed instant and moves only by Advance.
+  explicit Clock(bool isVirtual);
+
+  bool IsVirtual() const { return virtual_; }
+  // Milliseconds since the clock was made.
+  std::uint64_t NowMs() const;
+  void Advance(std::uint64_t ms);  // virtual clock only
+
+  // The DOS system clock (function 2Ch / 2Ah).
+  DosTime Time() const;
+  DosDate Date() const;
+  // The run-time library's Randomize seed: from the DOS time.
+  std::uint32_t RandomSeed() const;
+
+ private:
+  bool virtual_;
+  std::uint64_t virtualMs_ = 0;
+  std::int64_t startUnixMs_;  // real: the moment the clock was made
+};
+
+}  // namespace velta::platform

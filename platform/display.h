@@ -1,0 +1,37 @@
+// What the backends show: the driver's indexed frame, composed with the
+// mouse pointer into RGB pixels. The pointer is never part of the frame.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace velta::platform {
+
+class MouseDevice;
+
+struct FrameView {
+  int width = 0;
+  int height = 0;
+  const Byte* pixels = nullptr;            // width × height colour indices, top row first
+  const std::uint32_t* palette = nullptr;  // 256 entries, 0xRRGGBB
+};
+
+// Implemented by the graphics driver: the screen as it is now.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  virtual FrameView Frame() const = 0;
+  // Changes whenever anything visible changes.
+  virtual std::uint64_t Version() const = 0;
+};
+
+// Index → 0xFFRRGGBB for every pixel, then the pointer arrow at the mouse
+// position when it is visible. `out` is resized to width × height.
+void ComposeFrame(const FrameView& frame, const MouseDevice& mouse, std::vector<std::uint32_t>& out);
+
+// Writes width × height 0xFFRRGGBB pixels as an 8-bit RGB PNG. False on failure.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
+
+}  // namespace velta::platform

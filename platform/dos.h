@@ -1,0 +1,122 @@
+// DOS services over the host file system: drives mapped to directories,
+// DOS file names (case-insensitive within a directory), find first / next,
+// erase, rename, free space (function 36h), media byte (function 1Ch).
+// Every failing call answers a DOS error code.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace velta::platform {
+
+namespace DosError {
+inline constexpr int kNone = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kFileExists = 80;
+}  // namespace DosError
+
+namespace DosAttr {
+inline constexpr Byte kReadOnly = 0x01;
+inline constexpr Byte kHidden = 0x02;
+inline constexpr Byte kSystem = 0x04;
+inline constexpr Byte kVolumeId = 0x08;
+inline constexpr Byte kDirectory = 0x10;
+inline constexpr Byte kArchive = 0x20;
+inline constexpr Byte kAnyFile = 0x3F;
+}  // namespace DosAttr
+
+struct Drive {
+  std::string hostDir;   // absolute host directory of the drive's root
+  Byte mediaByte;        // F8h fixed disk, F0h floppy
+  std::string currentDir;  // DOS path below the root, without leading "\", upper case
+};
+
+// What find first / find next report for one entry (the DOS search record's
+// public part).
+struct SearchRec {
+  Byte attr = 0;
+  std::uint32_t time = 0;  // packed DOS date (high word) and time (low word)
+  std::uint32_t size = 0;
+  std::string name;        // 8.3, upper case, at most 12 characters
+  // The search in progress (private to Dos).
+  std::vector<std::string> pending;
+  std::string hostDir;
+  Byte wantAttr = 0;
+};
+
+// Function 36h: free space of a drive.
+struct DiskFree {
+  Word sectorsPerCluster = 0;  // FFFFh: invalid drive
+  Word freeClusters = 0;
+  Word bytesPerSector = 0;
+  Word totalClusters = 0;
+};
+
+class Dos {
+ public:
+  // C: is the data directory, a fixed disk, the current drive.
+  explicit Dos(std::string dataDir);
+
+  // Maps A: or B: (floppies) or any other letter to a host directory.
+  void MapDrive(char letter, std::string hostDir, Byte mediaByte = 0xF0);
+  bool HasDrive(char letter) const;
+
+  char CurrentDrive() const { return current_; }
+  int SetCurrentDrive(char letter);  // DOS error code
+  // Current directory of a drive as DOS writes it, e.g. "C:\" or "C:\MAPS".
+  std::string CurrentDirectory(char letter = 0) const;
+  int ChangeDirectory(std::string_view path);
+
+  // Resolves a DOS path (drive letter optional, "\" or "/" separators, "." and
+  // "..", case-insensitive names) to a host path. For an existing entry the
+  // host path of that entry; for a missing last component the directory's
+  // host path joined with the name as given (so it can be created). Error 3
+  // when a directory on the way is missing, 15 for an unknown drive.
+  std::optional<std::string> Resolve(std::string_view dosPath, int& error) const;
+
+  // Whole-file access for readers of binary files (pictures, fonts, drivers).
+  std::optional<std::vector<Byte>> ReadFile(std::string_view dosPath, int& error) const;
+  int WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes);
+  // Creates a new file only if no entry (file or link) of that name exists.
+  int CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes);
+  int Erase(std::string_view dosPath);
+  int Rename(std::string_view from, std::string_view to);
+
+  // Find first / find next. The pattern may hold a drive and directory and
+  // wildcards "*" and "?" in the name; names are matched DOS-style (8.3,
+  // case-insensitive). Entries whose attributes are not in `attr` (beyond
+  // the read-only and archive bits) are skipped.
+  int FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) const;
+  int FindNext(SearchRec& rec) const;
+
+  // Function 36h for drive letter (0: current); function 1Ch's media byte.
+  DiskFree GetDiskFree(char letter) const;
+  std::optional<Byte> MediaByte(char letter) const;
+
+  // DOS version: major in the low byte, minor in the high byte (5.0 → 0005h).
+  Word Version() const { return 0x0005; }
+
+ private:
+  std::map<char, Drive> drives_;
+  char current_ = 'C';
+};
+
+// Packs a host time into the DOS date/time format.
+std::uint32_t PackDosTime(std::int64_t unixSeconds);
+// The DOS 8.3 upper-case form of a host file name, or nullopt when it has
+// none (too long, several dots, characters DOS refuses).
+std::optional<std::string> DosName(std::string_view hostName);
+// DOS wildcard match of an 8.3 name against a pattern ("*.FAK", "$VYR*.TMP").
+bool MatchDosPattern(std::string_view pattern, std::string_view name);
+
+}  // namespace velta::platform

@@ -1,0 +1,36 @@
+// The accounting heap: everything the system allocates "from the heap" is
+// counted against a fixed capacity, so that MaxAvail and the out-of-memory
+// paths behave as on the original machine.
+#pragma once
+#include <cstddef>
+#include <new>
+#include <utility>
+
+#include "platform/types.h"
+
+namespace velta::platform {
+
+class Heap {
+ public:
+  explicit Heap(std::size_t capacity = 16u * 1024 * 1024) : capacity_(capacity) {}
+
+  std::size_t Capacity() const { return capacity_; }
+  std::size_t Used() const { return used_; }
+  // Largest free block: capacity minus what is allocated.
+  std::size_t MaxAvail() const { return capacity_ - used_; }
+  std::size_t MemAvail() const { return capacity_ - used_; }
+
+  // Counts `size` bytes; past the capacity this is run-time error 203.
+  void Allocate(std::size_t size);
+  // Counts `size` bytes only if they fit; false otherwise.
+  bool TryAllocate(std::size_t size);
+  void Release(std::size_t size);
+
+  void SetCapacity(std::size_t capacity) { capacity_ = capacity; }
+
+ private:
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace velta::platform

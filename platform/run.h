@@ -1,0 +1,44 @@
+// Running a program: from main() with a real backend, or in process for the
+// project's own scenario tests.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/options.h"
+
+namespace velta::platform {
+
+class Host;
+
+struct ProgramSpec {
+  std::string name;                            // "velta", "veltaed"
+  std::function<void(Host&)> installResident;  // puts the graphics driver in memory; may be empty
+  std::function<void()> main;                  // module start-ups and main procedure
+};
+
+using BackendFactory = std::function<std::unique_ptr<Backend>(const Options&)>;
+
+// Parses the options of argv (argv[0] is the program name), handles --help
+// and --version, makes the host and the backend, runs the program, runs the
+// exit procedures, writes the exit event, and returns the process status.
+int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& spec,
+               const BackendFactory& makeBackend);
+
+struct RunResult {
+  int status = 0;
+  std::string trace;   // JSON Lines
+  std::string out;     // what went to standard output (UTF-8)
+  std::string err;     // standard error
+};
+
+// Runs the program headless in this process with `script` as its input.
+// `args` are the command-line arguments after the program name (options
+// included); the data directory defaults as for a real run.
+RunResult RunInProcess(const ProgramSpec& spec, const std::vector<std::string>& args,
+                       const std::string& script);
+
+}  // namespace velta::platform

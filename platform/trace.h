@@ -1,0 +1,42 @@
+// The trace of a run: JSON Lines, UTF-8, one event an object, "t" the
+// virtual (or real) time in milliseconds.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+
+namespace velta::platform {
+
+class Trace {
+ public:
+  Trace() = default;
+  // Writes to a file; an empty name records nothing.
+  bool OpenFile(const std::string& path);
+  // Keeps the lines in memory (the in-process harness).
+  void KeepInMemory() { memory_ = true; }
+
+  bool Active() const { return file_.is_open() || memory_; }
+  // {"t":T,"ev":"text","x":X,"y":Y,"colour":C,"s":"…"}; `bytes` in code page 866.
+  void Text(std::uint64_t t, int x, int y, int colour, std::string_view bytes);
+  // {"t":T,"ev":"console","s":"…"}; `utf8` already converted.
+  void Console(std::uint64_t t, std::string_view utf8);
+  // {"t":T,"ev":"exit","code":N}
+  void Exit(std::uint64_t t, int code);
+
+  const std::string& Lines() const { return lines_; }
+
+ private:
+  void Emit(const std::string& line);
+  std::ofstream file_;
+  bool memory_ = false;
+  std::string lines_;
+};
+
+// JSON string literal (with quotes) of a UTF-8 text.
+std::string JsonString(std::string_view utf8);
+
+}  // namespace velta::platform
