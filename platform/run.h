@@ -35,7 +35,8 @@ struct RunResult {
   std::string err;     // standard error
 };
 
-// Runs the program headless in this process with `script` as its input.
+// Runs the program headless in this process with `script` as its input
+// (implemented by the headless backend library).
 // `args` are the command-line arguments after the program name (options
 // included); the data directory defaults as for a real run.
 RunResult RunInProcess(const ProgramSpec& spec, const std::vector<std::string>& args,
