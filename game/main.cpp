@@ -1,1 +1,10 @@
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "game/velta_main.h"
+#include "platform/backends/select.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  return velta::platform::RunProgram(args, velta::VeltaProgram(), velta::platform::MakeBackend);
+}

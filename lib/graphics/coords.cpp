@@ -1,1 +1,248 @@
-// placeholder
+#include "lib/graphics/coords.h"
+
+#include <cmath>
+
+#include "lib/graphics/adapter.h"
+#include "lib/graphics/input.h"
+#include "lib/graphics/paint.h"
+#include "platform/host.h"
+
+namespace velta {
+
+namespace {
+
+struct Roles {
+  Word screen, item, bar, barText, scrollFrame, scrollTrack, scrollThumb, scrollButton,
+      scrollArrow, scrollDrag;
+};
+
+struct CoordState {
+  Int16 xmin = 0, xmax = 639, ymin = 0, ymax = 349;
+  Byte hAlign = 0, vAlign = 5, hDefault = 0, vDefault = 5;
+  Byte picH = 0, picV = 4, picHDefault = 0, picVDefault = 4;
+  driver::Handle defaultFont = 0;
+  bool defaultFontSet = false;
+  Roles roles{};
+  driver::KeySet commandKeys{};
+};
+
+CoordState coords;
+
+driver::KeySet MakeKeySet(std::initializer_list<Byte> codes) {
+  driver::KeySet set{};
+  for (Byte c : codes) set[c / 8] |= static_cast<Byte>(1u << (c % 8));
+  return set;
+}
+
+Roles ChooseRoles() {
+  auto c = LogicalColour;
+  if (MaxColor() >= 15)
+    return {c(1), c(15), c(12), c(15), c(9), c(3), c(14), c(2), c(14), c(12)};
+  return {c(0), c(0), c(0), c(15), c(15), c(15), c(0), c(0), c(15), c(15)};
+}
+
+void SetExtent(Word type) {
+  coords.xmin = 0;
+  coords.ymin = 0;
+  switch (type) {
+    case 6: coords.xmax = 639; coords.ymax = 199; break;
+    case 7: case 10: coords.xmax = 639; coords.ymax = 399; break;
+    case 9: coords.xmax = 719; coords.ymax = 347; break;
+    case 11: case 14: coords.xmax = 639; coords.ymax = 479; break;
+    default: coords.xmax = 639; coords.ymax = 349; break;
+  }
+}
+
+Int16 Scale(Int16 v, int extent) {
+  double d = static_cast<double>(static_cast<int>(v) + 500);
+  return RoundAway(d / 1000.0 * extent);
+}
+
+// The frame of the box operations: the pointer hidden if shown, colour and
+// paint mode saved; undone by EndBox. (Explicit calls, not destructors: a
+// fatal graphics error unwinds through here and must not draw again.)
+struct BoxFrame {
+  bool pointerWasShown;
+  Word colour;
+  Byte mode;
+};
+
+BoxFrame BeginBox() {
+  BoxFrame f{PointerShown(), 0, 0};
+  if (f.pointerWasShown) HidePointer();
+  f.colour = GetColorIndex();
+  f.mode = GetPaintMode();
+  return f;
+}
+
+void EndBox(const BoxFrame& f) {
+  SetColorIndex(f.colour);
+  SetPaintMode(f.mode);
+  if (f.pointerWasShown) ShowPointer();
+}
+
+void SelectOrFallBack(driver::Handle font) {
+  driver::Handle f = font;
+  PaintErrorsOff();
+  SetFont(f);
+  bool failed = PaintResult() != 0;
+  if (failed && font != coords.defaultFont) {
+    driver::Handle d = coords.defaultFont;
+    SetFont(d);
+    failed = PaintResult() != 0;
+  }
+  if (failed) SetSystemFont();
+  PaintErrorsOn();
+}
+
+}  // namespace
+
+Int16 RoundAway(double value) { return static_cast<Int16>(std::round(value)); }
+
+void InitCoordinates() {
+  coords = CoordState{};
+  coords.roles = ChooseRoles();
+  SetExtent(ScreenType());
+  coords.commandKeys = MakeKeySet({0x1B, 0x0D, 0x44, 0x48, 0x50, 0x49, 0x51});
+  SetKeySet(coords.commandKeys);
+  OpaqueText();
+}
+
+Int16 XMin() { return coords.xmin; }
+Int16 XMax() { return coords.xmax; }
+Int16 YMin() { return coords.ymin; }
+Int16 YMax() { return coords.ymax; }
+
+Int16 ScreenX(Int16 v) { return Scale(v, coords.xmax); }
+Int16 ScreenY(Int16 v) { return Scale(v, coords.ymax); }
+Int16 WindowX(Int16 v) { return Scale(v, WindWidth() - 1); }
+Int16 WindowY(Int16 v) { return Scale(v, WindHeight() - 1); }
+
+Int16 TextRowY(Int16 row) {
+  return static_cast<Int16>(static_cast<Int16>((coords.ymax + 1) / 25) * (25 - row));
+}
+
+Int16 TextWidth(std::string_view text) {
+  Word sum = 0;
+  for (char c : text) sum = static_cast<Word>(sum + CharWidth(static_cast<Byte>(c)));
+  return static_cast<Int16>(sum);
+}
+
+void SetTextHAlign(Byte h) { coords.hAlign = h; }
+void SetTextVAlign(Byte v) { coords.vAlign = v; }
+void SetTextAlign(Byte h, Byte v) {
+  coords.hAlign = h;
+  coords.vAlign = v;
+}
+void DefaultTextHAlign() { coords.hAlign = coords.hDefault; }
+void DefaultTextAlign() {
+  coords.hAlign = coords.hDefault;
+  coords.vAlign = coords.vDefault;
+}
+Byte TextHAlign() { return coords.hAlign; }
+Byte TextVAlign() { return coords.vAlign; }
+
+void WriteAligned(std::string_view text) {
+  Int16 x = GetX();
+  Int16 y = GetY();
+  switch (coords.hAlign) {
+    case 1: x = static_cast<Int16>(x - TextWidth(text) / 2); break;
+    case 2: x = static_cast<Int16>(x - TextWidth(text)); break;
+    case 6:
+      if (!text.empty() && text[0] == '-') x = static_cast<Int16>(x - CharWidth('-'));
+      break;
+    case 7: {
+      auto dot = text.find('.');
+      if (dot != std::string_view::npos && dot > 0) x = static_cast<Int16>(x - TextWidth(text.substr(0, dot)));
+      break;
+    }
+    default: break;
+  }
+  switch (coords.vAlign) {
+    case 3: y = static_cast<Int16>(y + CharBase() - CharHeight() + 1); break;
+    case 1: y = static_cast<Int16>(y + CharBase() - CharHeight() / 2); break;
+    case 4: y = static_cast<Int16>(y + CharBase()); break;
+    default: break;
+  }
+  MoveTo(x, y);
+  PaintErrorsOff();
+  platform::TheHost().StdWrite(text);
+  PaintResult();
+  PaintErrorsOn();
+}
+
+void SetPictureAlign(Byte h, Byte v) {
+  coords.picH = h;
+  coords.picV = v;
+}
+void DefaultPictureAlign() {
+  coords.picH = coords.picHDefault;
+  coords.picV = coords.picVDefault;
+}
+
+void PutPictureAligned(driver::Handle& picture, Int16 x, Int16 y) {
+  if (coords.picH == 1) x = static_cast<Int16>(x - PictureWidth(picture) / 2);
+  else if (coords.picH == 2) x = static_cast<Int16>(x - PictureWidth(picture));
+  if (coords.picV == 1) y = static_cast<Int16>(y - PictureHeight(picture) / 2);
+  else if (coords.picV == 3) y = static_cast<Int16>(y - PictureHeight(picture));
+  PutPicture(picture, x, y);
+}
+
+void SelectFont(driver::Handle font) {
+  if (!coords.defaultFontSet && font == coords.defaultFont) {
+    SetSystemFont();
+    return;
+  }
+  SelectOrFallBack(font);
+}
+
+void SetDefaultFont(driver::Handle font) {
+  coords.defaultFont = font;
+  coords.defaultFontSet = true;
+  SelectFont(font);
+}
+
+Word ScreenColor() { return coords.roles.screen; }
+Word ItemColor() { return coords.roles.item; }
+Word BarColor() { return coords.roles.bar; }
+Word BarTextColor() { return coords.roles.barText; }
+Word ScrollFrameColor() { return coords.roles.scrollFrame; }
+Word ScrollTrackColor() { return coords.roles.scrollTrack; }
+Word ScrollThumbColor() { return coords.roles.scrollThumb; }
+Word ScrollButtonColor() { return coords.roles.scrollButton; }
+Word ScrollArrowColor() { return coords.roles.scrollArrow; }
+Word ScrollDragColor() { return coords.roles.scrollDrag; }
+
+const driver::KeySet& CommandKeySet() { return coords.commandKeys; }
+
+void InvertBox(Int16 x1, Int16 x2, Int16 y1, Int16 y2) {
+  BoxFrame frame = BeginBox();
+  SetColorIndex(LogicalColour(15));
+  SetPaintMode(3);
+  FillBlock(kSolidPattern, x1, x2, y1, y2);
+  EndBox(frame);
+}
+
+void ShadeBox(Int16 x1, Int16 x2, Int16 y1, Int16 y2) {
+  BoxFrame frame = BeginBox();
+  bool twoColours = MaxColor() == 1;
+  SetColorIndex(LogicalColour(15));
+  if (twoColours) InvertBox(x1, x2, y1, y2);
+  SetPaintMode(2);
+  FillBlock(kCheckerPattern, x1, x2, y1, y2);
+  if (twoColours) InvertBox(x1, x2, y1, y2);
+  EndBox(frame);
+}
+
+void WaitKeyOrClick() {
+  while (!KeyWaiting() && !MouseButtonDown()) {
+  }
+  if (KeyWaiting()) {
+    ReadKeyRecord();
+    return;
+  }
+  while (MouseButtonDown()) {
+  }
+}
+
+}  // namespace velta

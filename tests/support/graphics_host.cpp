@@ -1,0 +1,43 @@
+#include "tests/support/graphics_host.h"
+
+#include "lib/graphics/adapter.h"
+#include "lib/graphics/coords.h"
+#include "lib/graphics/errors.h"
+#include "lib/graphics/input.h"
+#include "lib/graphics/paint.h"
+
+namespace velta::testing {
+
+GraphicsHost::GraphicsHost(const HostSetup& setup) {
+  platform::Options o;
+  o.headless = true;
+  o.dataDir = setup.dataDir;
+  o.args = setup.args;
+  o.adapter = setup.adapter;
+  o.mouse = setup.mouse;
+  o.heapKB = setup.heapKB;
+  host_ = std::make_unique<platform::Host>(o, nullptr, setup.script);
+  host_->out = &out_;
+  host_->err = &err_;
+  host_->trace.KeepInMemory();
+  platform::SetCurrentHost(host_.get());
+  driver::Driver::InstallResident(*host_);
+}
+
+GraphicsHost::~GraphicsHost() {
+  host_.reset();
+  platform::SetCurrentHost(nullptr);
+}
+
+void GraphicsHost::StartGraphics() {
+  InitGraphicsLayer();
+  InitPaintErrors();
+  InitAdapterDriver();
+  InitKeyboard();
+  InitMouseDriver();
+  InitMousePointer();
+  InitCoordinates();
+  GraphMode();
+}
+
+}  // namespace velta::testing
