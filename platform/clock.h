@@ -33,6 +33,7 @@ class Clock {
   bool virtual_;
   std::uint64_t virtualMs_ = 0;
   std::int64_t startUnixMs_;  // real: the moment the clock was made
+  std::int64_t startSteadyMs_ = 0;  // real: the same moment on the steady clock
 };
 
 }  // namespace velta::platform

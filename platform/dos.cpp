@@ -1,1 +1,508 @@
-// placeholder
+#include "platform/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace velta::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNotSameDevice = 17;
+constexpr int kWriteFault = 29;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Characters DOS accepts in a file name besides letters and digits.
+bool IsNameChar(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u >= 0x80 || u <= 0x20) return false;
+  if (std::isalnum(u)) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+struct NameParts {
+  std::string_view base;
+  std::string_view ext;
+  bool dotted = false;
+};
+
+// Splits a name at its dot; nullopt when it has more than one.
+std::optional<NameParts> SplitName(std::string_view name) {
+  NameParts p;
+  auto dot = name.find('.');
+  p.base = name.substr(0, dot);
+  if (dot != std::string_view::npos) {
+    p.dotted = true;
+    p.ext = name.substr(dot + 1);
+    if (p.ext.find('.') != std::string_view::npos) return std::nullopt;
+  }
+  return p;
+}
+
+bool AllNameChars(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), IsNameChar);
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+// A requested name as DOS takes it: the base cut to 8 characters and the
+// extension to 3, in the case given. nullopt for a name DOS refuses.
+std::optional<std::string> TruncateRequested(std::string_view name) {
+  auto parts = SplitName(name);
+  if (!parts || parts->base.empty() || !AllNameChars(parts->base) || !AllNameChars(parts->ext)) {
+    return std::nullopt;
+  }
+  std::string out(parts->base.substr(0, 8));
+  if (!parts->ext.empty()) {
+    out += '.';
+    out += parts->ext.substr(0, 3);
+  }
+  return out;
+}
+
+// The 11-character directory form of a name or pattern: base padded to 8,
+// extension to 3; "*" fills the rest of its field with "?".
+std::string FcbForm(std::string_view name) {
+  std::string out(11, ' ');
+  std::size_t i = 0;
+  auto field = [&](std::size_t start, std::size_t width) {
+    std::size_t k = 0;
+    while (i < name.size() && name[i] != '.') {
+      if (name[i] == '*') {
+        while (k < width) out[start + k++] = '?';
+      } else if (k < width) {
+        out[start + k++] = Upper(name[i]);
+      }
+      ++i;
+    }
+  };
+  field(0, 8);
+  if (i < name.size() && name[i] == '.') {
+    ++i;
+    field(8, 3);
+  }
+  return out;
+}
+
+bool HasWildcards(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
+
+std::vector<std::string> SplitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && IsSeparator(path[i])) ++i;
+    std::size_t start = i;
+    while (i < path.size() && !IsSeparator(path[i])) ++i;
+    if (i > start) parts.emplace_back(path.substr(start, i - start));
+  }
+  return parts;
+}
+
+// An entry of a host directory that has a DOS name.
+struct HostEntry {
+  std::string dosName;
+  std::string hostName;
+};
+
+// The entries of a host directory that DOS can see, one per DOS name (the
+// smallest host name wins when several fold to the same one), sorted by
+// DOS name.
+std::vector<HostEntry> ListVisible(const std::string& hostDir) {
+  std::vector<HostEntry> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(hostDir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string hostName = it->path().filename().string();
+    if (auto dosName = DosName(hostName)) entries.push_back({*dosName, hostName});
+  }
+  std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) {
+    return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
+  });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const HostEntry& a, const HostEntry& b) { return a.dosName == b.dosName; }),
+                entries.end());
+  return entries;
+}
+
+std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName) {
+  for (const HostEntry& e : ListVisible(hostDir)) {
+    if (e.dosName == dosName) return e.hostName;
+  }
+  return std::nullopt;
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (!dir.empty() && dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+bool IsDirectory(const std::string& hostPath) {
+  struct stat st;
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int ErrnoToDos(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return DosError::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return DosError::kTooManyOpenFiles;
+    case EEXIST:
+      return DosError::kFileExists;
+    case EXDEV:
+      return kNotSameDevice;
+    default:
+      return DosError::kAccessDenied;
+  }
+}
+
+int WriteAll(int fd, const std::vector<Byte>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kWriteFault;
+    done += static_cast<std::size_t>(n);
+  }
+  return DosError::kNone;
+}
+
+int WriteNewContents(const std::string& hostPath, int flags, const std::vector<Byte>& bytes) {
+  int fd = ::open(hostPath.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
+  if (fd < 0) return ErrnoToDos(errno);
+  int error = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && error == DosError::kNone) error = kWriteFault;
+  return error;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return DosError::kNone;
+  }
+  if (errno == EEXIST) return DosError::kAccessDenied;
+  if (errno != EINVAL && errno != ENOSYS) return ErrnoToDos(errno);
+  // The file system cannot refuse a replacement itself.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return DosError::kAccessDenied;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? DosError::kNone : ErrnoToDos(errno);
+}
+
+Byte AttributesOf(const std::string& hostPath, const struct stat& st) {
+  Byte attr = S_ISDIR(st.st_mode) ? DosAttr::kDirectory : DosAttr::kArchive;
+  if (::access(hostPath.c_str(), W_OK) != 0) attr |= DosAttr::kReadOnly;
+  return attr;
+}
+
+// Whether an entry with these attributes is reported for a search with
+// `want`: hidden, system and directory entries only when asked for.
+bool AttributesWanted(Byte attr, Byte want) {
+  Byte special = attr & (DosAttr::kHidden | DosAttr::kSystem | DosAttr::kDirectory);
+  return (special & ~want) == 0;
+}
+
+// The result of walking a DOS path: the drive, the DOS directory components
+// and host directory that hold the last component, and the last component
+// (empty when the path names a directory).
+struct ResolvedPath {
+  char letter = 0;
+  std::vector<std::string> dosDirs;
+  std::string hostDir;
+  std::string name;                   // as DOS takes it (8.3, case as given)
+  std::optional<std::string> entry;   // host name of the existing entry
+  std::string HostPath() const {
+    if (name.empty()) return hostDir;
+    return Join(hostDir, entry ? *entry : name);
+  }
+};
+
+// Walks `dosPath` on `drives`. When `lastIsDir` is set every component is a
+// directory and `name` stays empty.
+int Walk(const std::map<char, Drive>& drives, char current, std::string_view dosPath,
+         bool lastIsDir, ResolvedPath& out) {
+  out = ResolvedPath{};
+  out.letter = current;
+  if (dosPath.size() >= 2 && dosPath[1] == ':') {
+    out.letter = Upper(dosPath[0]);
+    dosPath.remove_prefix(2);
+  }
+  auto drive = drives.find(out.letter);
+  if (drive == drives.end()) return DosError::kInvalidDrive;
+
+  std::vector<std::string> parts = SplitPath(dosPath);
+  bool absolute = !dosPath.empty() && IsSeparator(dosPath[0]);
+  if (!absolute) out.dosDirs = SplitPath(drive->second.currentDir);
+
+  std::string last;
+  if (!lastIsDir && !parts.empty() && parts.back() != "." && parts.back() != "..") {
+    last = parts.back();
+    parts.pop_back();
+  }
+  for (const std::string& part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (out.dosDirs.empty()) return DosError::kPathNotFound;
+      out.dosDirs.pop_back();
+      continue;
+    }
+    auto name = HasWildcards(part) ? std::nullopt : TruncateRequested(part);
+    if (!name) return DosError::kPathNotFound;
+    out.dosDirs.push_back(UpperCase(*name));
+  }
+
+  out.hostDir = drive->second.hostDir;
+  for (const std::string& dir : out.dosDirs) {
+    auto entry = FindEntry(out.hostDir, dir);
+    if (!entry) return DosError::kPathNotFound;
+    std::string next = Join(out.hostDir, *entry);
+    if (!IsDirectory(next)) return DosError::kPathNotFound;
+    out.hostDir = next;
+  }
+
+  if (!last.empty()) {
+    auto name = HasWildcards(last) ? std::nullopt : TruncateRequested(last);
+    if (!name) return DosError::kPathNotFound;
+    out.name = *name;
+    out.entry = FindEntry(out.hostDir, UpperCase(*name));
+  }
+  return DosError::kNone;
+}
+
+}  // namespace
+
+Dos::Dos(std::string dataDir) {
+  MapDrive('C', std::move(dataDir), 0xF8);
+}
+
+void Dos::MapDrive(char letter, std::string hostDir, Byte mediaByte) {
+  std::error_code ec;
+  fs::path dir = fs::absolute(hostDir, ec);
+  if (ec) dir = hostDir;
+  std::string path = dir.lexically_normal().string();
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  drives_[Upper(letter)] = Drive{path, mediaByte, ""};
+}
+
+bool Dos::HasDrive(char letter) const { return drives_.count(Upper(letter)) != 0; }
+
+int Dos::SetCurrentDrive(char letter) {
+  if (!HasDrive(letter)) return DosError::kInvalidDrive;
+  current_ = Upper(letter);
+  return DosError::kNone;
+}
+
+std::string Dos::CurrentDirectory(char letter) const {
+  char l = letter == 0 ? current_ : Upper(letter);
+  auto it = drives_.find(l);
+  if (it == drives_.end()) return "";
+  return std::string(1, l) + ":\\" + it->second.currentDir;
+}
+
+int Dos::ChangeDirectory(std::string_view path) {
+  if (path.empty()) return DosError::kPathNotFound;
+  ResolvedPath r;
+  if (int error = Walk(drives_, current_, path, true, r)) return error;
+  std::string dir;
+  for (const std::string& part : r.dosDirs) {
+    if (!dir.empty()) dir += '\\';
+    dir += part;
+  }
+  drives_[r.letter].currentDir = dir;
+  return DosError::kNone;
+}
+
+std::optional<std::string> Dos::Resolve(std::string_view dosPath, int& error) const {
+  ResolvedPath r;
+  error = Walk(drives_, current_, dosPath, false, r);
+  if (error) return std::nullopt;
+  return r.HostPath();
+}
+
+std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& error) const {
+  ResolvedPath r;
+  error = Walk(drives_, current_, dosPath, false, r);
+  if (error) return std::nullopt;
+  if (r.name.empty() || !r.entry) {
+    error = r.name.empty() ? DosError::kAccessDenied : DosError::kFileNotFound;
+    return std::nullopt;
+  }
+  std::string path = r.HostPath();
+  if (IsDirectory(path)) {
+    error = DosError::kAccessDenied;
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = errno == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied;
+    return std::nullopt;
+  }
+  std::vector<Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = DosError::kAccessDenied;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+int Dos::WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes) {
+  ResolvedPath r;
+  if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
+  if (r.name.empty() || (r.entry && IsDirectory(r.HostPath()))) return DosError::kAccessDenied;
+  return WriteNewContents(r.HostPath(), O_CREAT | O_TRUNC, bytes);
+}
+
+int Dos::CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes) {
+  ResolvedPath r;
+  if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
+  if (r.name.empty()) return DosError::kAccessDenied;
+  if (r.entry) return DosError::kFileExists;
+  return WriteNewContents(r.HostPath(), O_CREAT | O_EXCL | O_NOFOLLOW, bytes);
+}
+
+int Dos::Erase(std::string_view dosPath) {
+  ResolvedPath r;
+  if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
+  if (r.name.empty()) return DosError::kAccessDenied;
+  if (!r.entry) return DosError::kFileNotFound;
+  std::string path = r.HostPath();
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  if (::unlink(path.c_str()) == 0) return DosError::kNone;
+  return errno == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied;
+}
+
+int Dos::Rename(std::string_view from, std::string_view to) {
+  ResolvedPath source, target;
+  if (int error = Walk(drives_, current_, from, false, source)) return error;
+  if (source.name.empty()) return DosError::kAccessDenied;
+  if (!source.entry) return DosError::kFileNotFound;
+  if (int error = Walk(drives_, current_, to, false, target)) return error;
+  if (target.letter != source.letter) return kNotSameDevice;
+  if (target.name.empty() || target.entry) return DosError::kAccessDenied;
+  return RenameNoReplace(source.HostPath(), target.HostPath());
+}
+
+int Dos::FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) const {
+  std::size_t split = pattern.find_last_of("\\/");
+  if (split == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') split = 1;
+  std::string_view dirPart = split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
+  std::string_view namePattern = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
+
+  ResolvedPath dir;
+  std::string dirPath(dirPart);
+  if (dirPath.empty()) dirPath = ".";
+  if (int error = Walk(drives_, current_, dirPath, true, dir)) return error;
+
+  rec.hostDir = dir.hostDir;
+  rec.wantAttr = attr;
+  rec.pending.clear();
+  if (!namePattern.empty()) {
+    for (const HostEntry& e : ListVisible(dir.hostDir)) {
+      if (MatchDosPattern(namePattern, e.dosName)) rec.pending.push_back(e.hostName);
+    }
+  }
+  std::reverse(rec.pending.begin(), rec.pending.end());
+  return FindNext(rec);
+}
+
+int Dos::FindNext(SearchRec& rec) const {
+  while (!rec.pending.empty()) {
+    std::string hostName = std::move(rec.pending.back());
+    rec.pending.pop_back();
+    std::string path = Join(rec.hostDir, hostName);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) continue;
+    Byte attr = AttributesOf(path, st);
+    if (!AttributesWanted(attr, rec.wantAttr)) continue;
+    rec.attr = attr;
+    rec.size = S_ISDIR(st.st_mode) ? 0
+                                   : static_cast<std::uint32_t>(std::min<std::uint64_t>(st.st_size, 0xFFFFFFFFu));
+    rec.time = PackDosTime(st.st_mtime);
+    rec.name = *DosName(hostName);
+    return DosError::kNone;
+  }
+  return DosError::kNoMoreFiles;
+}
+
+DiskFree Dos::GetDiskFree(char letter) const {
+  DiskFree free;
+  free.sectorsPerCluster = 0xFFFF;
+  auto it = drives_.find(letter == 0 ? current_ : Upper(letter));
+  struct statvfs vfs;
+  if (it == drives_.end() || ::statvfs(it->second.hostDir.c_str(), &vfs) != 0) return free;
+
+  // Clusters of the host's block size, made larger (up to 64 sectors, as
+  // DOS would) until the counts fit 16 bits; larger disks report 0FFFFh.
+  constexpr std::uint64_t kSector = 512;
+  std::uint64_t blockSize = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+  std::uint64_t sectorsPerCluster = std::clamp<std::uint64_t>(blockSize / kSector, 1, 64);
+  auto clusters = [&](std::uint64_t blocks) { return blocks * blockSize / (sectorsPerCluster * kSector); };
+  while (clusters(vfs.f_blocks) > 0xFFFF && sectorsPerCluster * 2 <= 64) sectorsPerCluster *= 2;
+  std::uint64_t total = clusters(vfs.f_blocks);
+  std::uint64_t available = clusters(vfs.f_bavail);
+  free.sectorsPerCluster = static_cast<Word>(sectorsPerCluster);
+  free.bytesPerSector = static_cast<Word>(kSector);
+  free.totalClusters = static_cast<Word>(std::min<std::uint64_t>(total, 0xFFFF));
+  free.freeClusters = static_cast<Word>(std::min<std::uint64_t>(available, free.totalClusters));
+  return free;
+}
+
+std::optional<Byte> Dos::MediaByte(char letter) const {
+  auto it = drives_.find(letter == 0 ? current_ : Upper(letter));
+  if (it == drives_.end()) return std::nullopt;
+  return it->second.mediaByte;
+}
+
+std::uint32_t PackDosTime(std::int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  if (!::localtime_r(&t, &tm) || tm.tm_year < 80) return (1u << 5 | 1u) << 16;  // 1980-01-01 00:00
+  if (tm.tm_year > 207) return 0xFF9FBF7Du;                                       // 2107-12-31 23:59:58
+  std::uint32_t date = static_cast<std::uint32_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+  std::uint32_t time = static_cast<std::uint32_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+  return date << 16 | time;
+}
+
+std::optional<std::string> DosName(std::string_view hostName) {
+  auto parts = SplitName(hostName);
+  if (!parts || parts->base.empty() || parts->base.size() > 8 || parts->ext.size() > 3) return std::nullopt;
+  if (!AllNameChars(parts->base) || !AllNameChars(parts->ext)) return std::nullopt;
+  std::string name = UpperCase(parts->base);
+  if (!parts->ext.empty()) name += "." + UpperCase(parts->ext);
+  return name;
+}
+
+bool MatchDosPattern(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return false;
+  std::string p = FcbForm(pattern);
+  std::string n = FcbForm(name);
+  for (std::size_t i = 0; i < 11; ++i) {
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace velta::platform

@@ -1,1 +1,35 @@
-// placeholder
+#include "platform/exitchain.h"
+
+#include <utility>
+
+namespace velta::platform {
+
+void ExitChain::Install(std::function<void()> proc) {
+  procs_.push_back(std::move(proc));
+}
+
+// Each procedure is taken off the chain before it runs, so that it runs
+// once even when it halts, and a later Run continues with the rest. A halt
+// inside a procedure sets ExitCode for the ones after it; the status keeps
+// the first non-zero code of the run.
+void ExitChain::Run() {
+  while (!procs_.empty()) {
+    std::function<void()> proc = std::move(procs_.back());
+    procs_.pop_back();
+    int firstCode = haltCode_;
+    try {
+      proc();
+    } catch (const HaltSignal& h) {
+      exitCode = h.code;
+    }
+    if (firstCode != 0) haltCode_ = firstCode;
+  }
+}
+
+int ExitChain::ProcessStatus() const {
+  if (forced_) return *forced_;
+  if (haltCode_ != 0) return haltCode_;
+  return fatal_ ? 1 : 0;
+}
+
+}  // namespace velta::platform

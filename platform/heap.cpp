@@ -1,1 +1,25 @@
-// placeholder
+#include "platform/heap.h"
+
+#include "platform/host.h"
+
+namespace velta::platform {
+
+namespace {
+constexpr int kHeapOverflow = 203;
+}
+
+void Heap::Allocate(std::size_t size) {
+  if (!TryAllocate(size)) RunError(kHeapOverflow);
+}
+
+bool Heap::TryAllocate(std::size_t size) {
+  if (size > MaxAvail()) return false;
+  used_ += size;
+  return true;
+}
+
+void Heap::Release(std::size_t size) {
+  used_ = size > used_ ? 0 : used_ - size;
+}
+
+}  // namespace velta::platform

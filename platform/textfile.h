@@ -5,6 +5,7 @@
 // not open, 104 not open for input, 105 not open for output, 106 invalid
 // numeric format).
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,13 @@ class TextFile {
   enum class Mode { Closed, Input, Output };
   bool Failed() const { return result_ != 0; }
   int Peek() const;  // -1 at end (or Ctrl-Z)
+  // Whether a read (write) may go ahead; sets the result when the file is
+  // not open for it.
+  bool CanRead();
+  bool CanWrite();
+  // Skips blanks and line ends and takes the characters up to the next
+  // blank or line end; 100 at the end of the file.
+  std::optional<std::string> NextToken();
 
   Dos* dos_;
   std::string path_;

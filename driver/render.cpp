@@ -1,0 +1,262 @@
+// Pixel drawing on the target surface: paint modes and the colour mask,
+// lines, pattern fills, the boundary fill, block copies, pixel reads.
+// Every drawn pixel lies inside the clip rectangle (the view port of the
+// current window, cut to the window and the surface).
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "driver/driver.h"
+#include "driver/driver_state.h"
+
+namespace velta::driver {
+
+namespace {
+
+bool PatternBit(Byte rowBits, int x) { return (rowBits >> (7 - (x & 7))) & 1; }
+
+// The pattern row of a device row: the tile is aligned to the top of the surface.
+Byte PatternRow(const FillPattern& p, const Surface& s, int y) { return p[(s.height - 1 - y) & 7]; }
+
+}  // namespace
+
+Byte Driver::State::Combine(Byte old, Byte c) const {
+  Byte v = c;
+  switch (paintMode) {
+    case 1: v = old & c; break;
+    case 2: v = old | c; break;
+    case 3: v = old ^ c; break;
+    default: break;
+  }
+  const Byte mask = static_cast<Byte>(colourMask & MaxColour());
+  return static_cast<Byte>((old & ~mask) | (v & mask));
+}
+
+void Driver::State::Plot(int x, int y, Byte c) {
+  Byte& p = target->Row(y)[x];
+  p = Combine(p, c);
+}
+
+void Driver::State::Span(int x, int y, int n, Byte c) {
+  Byte* p = target->Row(y) + x;
+  if (paintMode == 0 && FullMask()) {
+    std::memset(p, c, static_cast<std::size_t>(n));
+    return;
+  }
+  for (int i = 0; i < n; ++i) p[i] = Combine(p[i], c);
+}
+
+void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) {
+  for (int y = r.y1; y <= r.y2; ++y) {
+    const Byte bits = PatternRow(pattern, *target, y);
+    if (bits == 0xFF) {
+      Span(r.x1, y, r.Width(), c);
+      continue;
+    }
+    if (bits == 0) continue;
+    for (int x = r.x1; x <= r.x2; ++x) {
+      if (PatternBit(bits, x)) Plot(x, y, c);
+    }
+  }
+}
+
+// ---- lines
+
+// Both end points are drawn; the line pattern starts with bit 15 at the
+// first point of every line.
+void Driver::LineTo(Int16 x, Int16 y) {
+  State& s = *s_;
+  Window& win = s.Current();
+  const Rect clip = s.Clip();
+  int x0 = s.DeviceX(win.posX), y0 = s.DeviceY(win.posY);
+  const int x1 = s.DeviceX(x), y1 = s.DeviceY(y);
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const Byte c = static_cast<Byte>(s.colour);
+  int err = dx + dy;
+  for (int k = 0;; ++k) {
+    if ((s.linePattern >> (15 - (k & 15))) & 1) s.PlotClipped(x0, y0, c, clip);
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  win.posX = x;
+  win.posY = y;
+  s.Touch();
+}
+
+// ---- rectangles
+
+// An empty rectangle (x1 > x2 or y1 > y2) draws nothing; one that lies
+// wholly outside the view port is error 40.
+void Driver::FillBlock(const FillPattern& p, Int16 x1, Int16 x2, Int16 y1, Int16 y2) {
+  State& s = *s_;
+  const Rect r{s.DeviceX(x1), s.DeviceX(x2), s.DeviceY(y1), s.DeviceY(y2)};
+  if (r.Empty()) return;
+  const Rect area = Intersect(r, s.Clip());
+  if (area.Empty()) {
+    s.Fail(40);
+    return;
+  }
+  s.FillRect(area, p, static_cast<Byte>(s.colour));
+  s.Touch();
+}
+
+void Driver::ClearViewPort() {
+  State& s = *s_;
+  const Rect area = s.Clip();
+  if (area.Empty()) return;
+  s.FillRect(area, kSolidPattern, static_cast<Byte>(s.colour));
+  s.Touch();
+}
+
+void Driver::ClearScreen() {
+  std::fill(s_->target->pixels.begin(), s_->target->pixels.end(), 0);
+  s_->Touch();
+}
+
+Word Driver::GetPixel(Int16 x, Int16 y) const {
+  const State& s = *s_;
+  const int dx = s.DeviceX(x), dy = s.DeviceY(y);
+  if (!s.WindowArea().Contains(dx, dy)) return 0;
+  return s.target->Row(dy)[dx];
+}
+
+// ---- the boundary fill
+
+namespace {
+
+// Which pixels of the clip rectangle the fill has reached: one bit each.
+class VisitedMask {
+ public:
+  explicit VisitedMask(const Rect& area)
+      : area_(area), stride_((area.Width() + 7) / 8), bits_(static_cast<std::size_t>(stride_) * area.Height()) {}
+  static std::uint32_t Bytes(const Rect& area) {
+    return static_cast<std::uint32_t>(((area.Width() + 7) / 8) * area.Height());
+  }
+  bool Test(int x, int y) const {
+    const int i = x - area_.x1;
+    return (bits_[Index(y) + i / 8] >> (i & 7)) & 1;
+  }
+  void Set(int x, int y) {
+    const int i = x - area_.x1;
+    bits_[Index(y) + i / 8] |= static_cast<Byte>(1 << (i & 7));
+  }
+
+ private:
+  std::size_t Index(int y) const { return static_cast<std::size_t>(y - area_.y1) * stride_; }
+  Rect area_;
+  int stride_;
+  std::vector<Byte> bits_;
+};
+
+struct Seed {
+  int x, y;
+};
+
+}  // namespace
+
+// Scanline fill of the 4-connected region around (x, y) bounded by the
+// boundary colour and the view port. The region is found on the pixels as
+// they were: a pixel is examined only before the fill has reached it, so
+// neither the fill colour nor a pattern's unset bits make it stop or loop.
+void Driver::FillArea(const FillPattern& p, Int16 x, Int16 y, Word boundary) {
+  State& s = *s_;
+  if (boundary > s.MaxColour()) {
+    s.Fail(41);
+    return;
+  }
+  const Rect clip = s.Clip();
+  const int startX = s.DeviceX(x), startY = s.DeviceY(y);
+  if (!clip.Contains(startX, startY)) {
+    s.Fail(43);
+    return;
+  }
+  const Byte wall = static_cast<Byte>(boundary);
+  Surface& surface = *s.target;
+  if (surface.Row(startY)[startX] == wall) {
+    s.Fail(42);
+    return;
+  }
+  auto memory = s.Request(VisitedMask::Bytes(clip) + kImageHeaderSize);
+  if (!memory) {
+    s.Fail(44);
+    return;
+  }
+  VisitedMask visited(clip);
+  const Byte c = static_cast<Byte>(s.colour);
+  auto open = [&](const Byte* row, int px, int py) { return row[px] != wall && !visited.Test(px, py); };
+
+  std::vector<Seed> seeds{{startX, startY}};
+  while (!seeds.empty()) {
+    const Seed seed = seeds.back();
+    seeds.pop_back();
+    const Byte* row = surface.Row(seed.y);
+    if (!open(row, seed.x, seed.y)) continue;
+    int left = seed.x, right = seed.x;
+    while (left > clip.x1 && open(row, left - 1, seed.y)) --left;
+    while (right < clip.x2 && open(row, right + 1, seed.y)) ++right;
+    for (int px = left; px <= right; ++px) visited.Set(px, seed.y);
+    for (int ny : {seed.y + 1, seed.y - 1}) {
+      if (ny < clip.y1 || ny > clip.y2) continue;
+      const Byte* next = surface.Row(ny);
+      for (int px = left; px <= right; ++px) {
+        if (!open(next, px, ny)) continue;
+        seeds.push_back({px, ny});
+        while (px < right && open(next, px + 1, ny)) ++px;
+      }
+    }
+    s.FillRect(Rect{left, right, seed.y, seed.y}, p, c);
+  }
+  s.Give(*memory);
+  s.Touch();
+}
+
+// ---- block copies
+
+// Copies the rectangle to the place with the lower-left corner (x, y) as a
+// block transfer: the paint mode does not apply, the colour mask does. Source and target
+// are both cut to the view port; overlapping rectangles are copied as if
+// through a separate buffer.
+void Driver::CopyBlock(Int16 x1, Int16 x2, Int16 y1, Int16 y2, Int16 x, Int16 y) {
+  State& s = *s_;
+  const Rect source{s.DeviceX(x1), s.DeviceX(x2), s.DeviceY(y1), s.DeviceY(y2)};
+  if (source.Empty()) return;
+  const int dx = x - x1, dy = y - y1;
+  const Rect clip = s.Clip();
+  const Rect to = Intersect(Shifted(Intersect(source, clip), dx, dy), clip);
+  if (to.Empty()) return;
+  const Rect from = Shifted(to, -dx, -dy);
+  auto memory = s.Request(s.ImageSize(from.Width(), from.Height()));
+  if (!memory) {
+    s.Fail(45);
+    return;
+  }
+  Surface& surface = *s.target;
+  const auto w = static_cast<std::size_t>(from.Width());
+  std::vector<Byte> buffer(w * from.Height());
+  for (int row = 0; row < from.Height(); ++row) {
+    std::memcpy(buffer.data() + row * w, surface.Row(from.y1 + row) + from.x1, w);
+  }
+  for (int row = 0; row < to.Height(); ++row) {
+    Byte* out = surface.Row(to.y1 + row) + to.x1;
+    const Byte* in = buffer.data() + row * w;
+    if (s.FullMask()) {
+      std::memcpy(out, in, w);
+    } else {
+      const Byte mask = static_cast<Byte>(s.colourMask);
+      for (std::size_t i = 0; i < w; ++i) out[i] = static_cast<Byte>((out[i] & ~mask) | (in[i] & mask));
+    }
+  }
+  s.Give(*memory);
+  s.Touch();
+}
+
+}  // namespace velta::driver

@@ -1,0 +1,173 @@
+// The window on SDL's dummy video driver: no display is needed, and events
+// pushed into SDL's queue stand for the user's input.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/backends/select.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+
+namespace velta::platform {
+namespace {
+
+using namespace velta::literals;
+
+Options WindowOptions() {
+  Options o;
+  o.dataDir = VELTA_SOURCE_DATA_DIR;
+  o.scale = 1;  // 640×480 fits the dummy display
+  return o;
+}
+
+class DummyWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    backend_ = MakeBackend(options_);
+    ASSERT_NE(backend_, nullptr);
+    // The mouse range of a 350-line screen, as the mouse reset sets it.
+    Regs r;
+    r.ax = 8;
+    r.cx = 0;
+    r.dx = 349;
+    host_.mouse.Call(r);
+  }
+
+  // Shows a 640×350 frame of colour 1.
+  void PresentEgaFrame() {
+    palette_[1] = 0x0000AA;
+    pixels_.assign(640 * 350, 1);
+    backend_->Present(FrameView{640, 350, pixels_.data(), palette_.data()}, host_.mouse);
+  }
+
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  static SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+  }
+
+  static SDL_Event Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+  }
+
+  static SDL_Event Motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+  }
+
+  static SDL_Event Button(Uint8 button, bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+
+  std::vector<Byte> Keys() {
+    std::vector<Byte> bytes;
+    while (!host_.keys.Empty()) bytes.push_back(host_.keys.Pop());
+    return bytes;
+  }
+
+  Options options_ = WindowOptions();
+  Host host_{options_, nullptr};
+  std::unique_ptr<Backend> backend_;
+  std::array<std::uint32_t, 256> palette_{};
+  std::vector<Byte> pixels_;
+};
+
+TEST_F(DummyWindowTest, WaitWithoutInputLastsUntilTheDeadline) {
+  PresentEgaFrame();
+  const std::uint64_t deadline = host_.Now() + 30;
+  EXPECT_FALSE(backend_->Wait(host_, deadline));
+  EXPECT_GE(host_.Now(), deadline);
+  EXPECT_TRUE(host_.keys.Empty());
+}
+
+TEST_F(DummyWindowTest, KeysAndTextArriveAsPcKeys) {
+  Push(KeyDown(SDLK_F1));
+  Push(KeyDown(SDLK_a));  // its character comes as text
+  Push(Text("aЖ €"));
+  Push(KeyDown(SDLK_RETURN));
+  Push(KeyDown(SDLK_TAB, KMOD_LSHIFT));
+  EXPECT_TRUE(backend_->Wait(host_, std::nullopt));
+  const std::string typed = std::string("aЖ "_cp866);
+  std::vector<Byte> expected{0x00, 0x3B};
+  expected.insert(expected.end(), typed.begin(), typed.end());
+  expected.insert(expected.end(), {0x0D, 0x00, 0x0F});
+  EXPECT_EQ(Keys(), expected);
+}
+
+TEST_F(DummyWindowTest, FullScreenTogglesAreNotInput) {
+  Push(KeyDown(SDLK_F11));
+  Push(KeyDown(SDLK_RETURN, KMOD_LALT));
+  EXPECT_FALSE(backend_->Wait(host_, host_.Now()));
+  EXPECT_TRUE(host_.keys.Empty());
+}
+
+TEST_F(DummyWindowTest, PointerMovesInFramePixels) {
+  PresentEgaFrame();
+  Push(Motion(320, 240));
+  EXPECT_TRUE(backend_->Wait(host_, std::nullopt));
+  EXPECT_EQ(host_.mouse.X(), 320);
+  EXPECT_EQ(host_.mouse.Y(), 175);
+
+  Push(Button(SDL_BUTTON_RIGHT, true, 639, 479));
+  EXPECT_TRUE(backend_->Wait(host_, std::nullopt));
+  EXPECT_EQ(host_.mouse.X(), 639);
+  EXPECT_EQ(host_.mouse.Y(), 349);
+  EXPECT_EQ(host_.mouse.Buttons(), 2);
+
+  Push(Button(SDL_BUTTON_RIGHT, false, 0, 0));
+  Push(Button(SDL_BUTTON_LEFT, true, 0, 0));
+  EXPECT_TRUE(backend_->Wait(host_, std::nullopt));
+  EXPECT_EQ(host_.mouse.X(), 0);
+  EXPECT_EQ(host_.mouse.Y(), 0);
+  EXPECT_EQ(host_.mouse.Buttons(), 1);
+}
+
+TEST_F(DummyWindowTest, CloseButtonIsACloseRequest) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_TRUE(backend_->Wait(host_, std::nullopt));
+  EXPECT_TRUE(host_.closeRequested);
+}
+
+TEST(WindowChoiceTest, NoVideoGivesNoBackendAndSaysWhy) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<Backend> backend = MakeBackend(WindowOptions());
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(backend, nullptr);
+  EXPECT_NE(message.find("cannot open a window"), std::string::npos) << message;
+}
+
+TEST(WindowChoiceTest, HeadlessNeedsNoVideo) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  Options o = WindowOptions();
+  o.headless = true;
+  EXPECT_NE(MakeBackend(o), nullptr);
+}
+
+}  // namespace
+}  // namespace velta::platform
