@@ -47,6 +47,7 @@ void Driver::State::Span(int x, int y, int n, Byte c) {
 }
 
 void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) {
+  if (r.Empty()) return;
   for (int y = r.y1; y <= r.y2; ++y) {
     const Byte bits = PatternRow(pattern, *target, y);
     if (bits == 0xFF) {

@@ -199,13 +199,16 @@ int WriteNewContents(const std::string& hostPath, int flags, const std::vector<B
   return error;
 }
 
+// Renames without ever replacing an existing entry (DOS refuses with 5).
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return DosError::kNone;
   }
   if (errno == EEXIST) return DosError::kAccessDenied;
   if (errno != EINVAL && errno != ENOSYS) return ErrnoToDos(errno);
-  // The file system cannot refuse a replacement itself.
+#endif
+  // Where the file system cannot refuse a replacement itself.
   struct stat st;
   if (::lstat(to.c_str(), &st) == 0) return DosError::kAccessDenied;
   return std::rename(from.c_str(), to.c_str()) == 0 ? DosError::kNone : ErrnoToDos(errno);
@@ -213,7 +216,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 Byte AttributesOf(const std::string& hostPath, const struct stat& st) {
   Byte attr = S_ISDIR(st.st_mode) ? DosAttr::kDirectory : DosAttr::kArchive;
-  if (::access(hostPath.c_str(), W_OK) != 0) attr |= DosAttr::kReadOnly;
+  if ((st.st_mode & S_IWUSR) == 0 || ::access(hostPath.c_str(), W_OK) != 0) attr |= DosAttr::kReadOnly;
   return attr;
 }
 
@@ -239,10 +242,19 @@ struct ResolvedPath {
   }
 };
 
-// Walks `dosPath` on `drives`. When `lastIsDir` is set every component is a
-// directory and `name` stays empty.
-int Walk(const std::map<char, Drive>& drives, char current, std::string_view dosPath,
-         bool lastIsDir, ResolvedPath& out) {
+// A requested component as DOS keeps it in a path: 8.3, upper case.
+std::optional<std::string> DirectoryComponent(std::string_view part) {
+  auto name = HasWildcards(part) ? std::nullopt : TruncateRequested(part);
+  if (!name) return std::nullopt;
+  return UpperCase(*name);
+}
+
+// Splits `dosPath` into its drive, the DOS directories that hold its last
+// component (from the drive's current directory unless the path starts at
+// the root), and the last component as given. When `lastIsDir` is set every
+// component is a directory and `name` stays empty.
+int ParseDosPath(const std::map<char, Drive>& drives, char current, std::string_view dosPath,
+                 bool lastIsDir, ResolvedPath& out) {
   out = ResolvedPath{};
   out.letter = current;
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
@@ -255,10 +267,8 @@ int Walk(const std::map<char, Drive>& drives, char current, std::string_view dos
   std::vector<std::string> parts = SplitPath(dosPath);
   bool absolute = !dosPath.empty() && IsSeparator(dosPath[0]);
   if (!absolute) out.dosDirs = SplitPath(drive->second.currentDir);
-
-  std::string last;
   if (!lastIsDir && !parts.empty() && parts.back() != "." && parts.back() != "..") {
-    last = parts.back();
+    out.name = parts.back();
     parts.pop_back();
   }
   for (const std::string& part : parts) {
@@ -268,12 +278,17 @@ int Walk(const std::map<char, Drive>& drives, char current, std::string_view dos
       out.dosDirs.pop_back();
       continue;
     }
-    auto name = HasWildcards(part) ? std::nullopt : TruncateRequested(part);
-    if (!name) return DosError::kPathNotFound;
-    out.dosDirs.push_back(UpperCase(*name));
+    auto dir = DirectoryComponent(part);
+    if (!dir) return DosError::kPathNotFound;
+    out.dosDirs.push_back(*dir);
   }
+  return DosError::kNone;
+}
 
-  out.hostDir = drive->second.hostDir;
+// Finds the host directory of `out.dosDirs` below `root` and the host entry
+// of `out.name`, case-insensitively.
+int LocateOnHost(const std::string& root, ResolvedPath& out) {
+  out.hostDir = root;
   for (const std::string& dir : out.dosDirs) {
     auto entry = FindEntry(out.hostDir, dir);
     if (!entry) return DosError::kPathNotFound;
@@ -281,14 +296,18 @@ int Walk(const std::map<char, Drive>& drives, char current, std::string_view dos
     if (!IsDirectory(next)) return DosError::kPathNotFound;
     out.hostDir = next;
   }
-
-  if (!last.empty()) {
-    auto name = HasWildcards(last) ? std::nullopt : TruncateRequested(last);
-    if (!name) return DosError::kPathNotFound;
-    out.name = *name;
-    out.entry = FindEntry(out.hostDir, UpperCase(*name));
-  }
+  if (out.name.empty()) return DosError::kNone;
+  auto name = HasWildcards(out.name) ? std::nullopt : TruncateRequested(out.name);
+  if (!name) return DosError::kPathNotFound;
+  out.name = *name;
+  out.entry = FindEntry(out.hostDir, UpperCase(*name));
   return DosError::kNone;
+}
+
+int Walk(const std::map<char, Drive>& drives, char current, std::string_view dosPath,
+         bool lastIsDir, ResolvedPath& out) {
+  if (int error = ParseDosPath(drives, current, dosPath, lastIsDir, out)) return error;
+  return LocateOnHost(drives.at(out.letter).hostDir, out);
 }
 
 }  // namespace

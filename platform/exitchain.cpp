@@ -1,17 +1,27 @@
 #include "platform/exitchain.h"
 
+#include <new>
 #include <utility>
 
 namespace velta::platform {
+
+namespace {
+
+// Run-time errors of an exit procedure that fails: heap overflow, and an
+// exception it does not handle.
+constexpr int kHeapOverflow = 203;
+constexpr int kUnhandledException = 217;
+
+}  // namespace
 
 void ExitChain::Install(std::function<void()> proc) {
   procs_.push_back(std::move(proc));
 }
 
 // Each procedure is taken off the chain before it runs, so that it runs
-// once even when it halts, and a later Run continues with the rest. A halt
-// inside a procedure sets ExitCode for the ones after it; the status keeps
-// the first non-zero code of the run.
+// once even when it halts. A halt or run-time error inside a procedure sets
+// ExitCode (and ErrorAddr) for the ones after it; the status keeps the
+// first non-zero code of the run.
 void ExitChain::Run() {
   while (!procs_.empty()) {
     std::function<void()> proc = std::move(procs_.back());
@@ -21,6 +31,12 @@ void ExitChain::Run() {
       proc();
     } catch (const HaltSignal& h) {
       exitCode = h.code;
+    } catch (const std::bad_alloc&) {
+      RecordHalt(kHeapOverflow);
+      errorAddr = ErrorAddress{};
+    } catch (...) {
+      RecordHalt(kUnhandledException);
+      errorAddr = ErrorAddress{};
     }
     if (firstCode != 0) haltCode_ = firstCode;
   }

@@ -1,1 +1,386 @@
-// placeholder
+#include "platform/host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/display.h"
+#include "platform/run_internal.h"
+
+namespace velta::platform {
+
+namespace {
+
+// Virtual time an exhausted script waits for the program to end by itself.
+constexpr std::uint64_t kExhaustedLimitMs = 60000;
+// Empty polls in a row that return at once; each further one waits this long.
+constexpr int kQuickPolls = 8;
+constexpr std::uint64_t kQuietPollMs = 10;
+// Screen height used to turn script coordinates around while no frame is shown.
+constexpr int kDefaultScreenHeight = 350;
+
+constexpr Byte kEnter = 0x0D;
+constexpr Byte kBackspace = 0x08;
+
+struct HostRegistry {
+  Host* current = nullptr;
+} theRegistry;
+
+bool RunsScripted(const Options& o, const std::optional<std::string>& scriptText) {
+  return scriptText.has_value() || !o.scriptFile.empty() || o.headless;
+}
+
+std::string ReadScriptFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the script " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::deque<ScriptCommand> LoadScript(const Options& o, const std::optional<std::string>& scriptText) {
+  std::string text;
+  if (scriptText) {
+    text = *scriptText;
+  } else if (!o.scriptFile.empty()) {
+    text = ReadScriptFile(o.scriptFile);
+  }
+  std::string error;
+  auto commands = ParseScript(text, error);
+  if (!commands) throw std::runtime_error(o.scriptFile.empty() || scriptText ? error : o.scriptFile + ": " + error);
+  return std::move(*commands);
+}
+
+void SleepMs(std::uint64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Removes the last UTF-8 character of `s` (a backspace on the console).
+void EraseLastCharacter(std::string& s) {
+  while (!s.empty()) {
+    bool lead = (static_cast<unsigned char>(s.back()) & 0xC0) != 0x80;
+    s.pop_back();
+    if (lead) break;
+  }
+}
+
+std::string SnapshotPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name + ".png";
+  return dir + (dir.back() == '/' ? "" : "/") + name + ".png";
+}
+
+}  // namespace
+
+Host::Host(Options opts, std::unique_ptr<Backend> backend, std::optional<std::string> scriptText)
+    : options(std::move(opts)),
+      dos(options.dataDir),
+      heap(static_cast<std::size_t>(options.heapKB) * 1024),
+      clock(RunsScripted(options, scriptText)),
+      mouse(options.mouse),
+      video(options.adapter),
+      out(&std::cout),
+      err(&std::cerr),
+      backend_(std::move(backend)) {
+  for (const auto& [letter, dir] : options.drives) {
+    dos.MapDrive(letter, dir, letter == 'A' || letter == 'B' ? 0xF0 : 0xF8);
+  }
+  if (dos.SetCurrentDrive(options.currentDrive) != DosError::kNone) {
+    throw std::runtime_error(std::string("drive ") + options.currentDrive + ": is not mapped");
+  }
+  if (clock.IsVirtual()) {
+    script_ = LoadScript(options, scriptText);
+    if (script_->empty()) scriptEndedAt_ = Now();
+  }
+  if (!options.traceFile.empty() && !trace.OpenFile(options.traceFile)) {
+    throw std::runtime_error("cannot write the trace " + options.traceFile);
+  }
+  outputRoutine = ConsoleRoutine();
+}
+
+Host::~Host() = default;
+
+bool Host::KeyPressed() {
+  if (!keys.Empty()) return true;
+  IdlePoll();
+  return !keys.Empty();
+}
+
+Byte Host::ReadKey() {
+  while (keys.Empty()) IdleBlock();
+  return keys.Pop();
+}
+
+// A read of the position and buttons that would answer what the previous
+// one did is an empty poll.
+void Host::MouseCall(Regs& r) {
+  if (r.ax != 3 || !mouse.Installed()) {
+    mouse.Call(r);
+    return;
+  }
+  Regs probe = r;
+  mouse.Call(probe);
+  if (mouseReadValid_ && probe.bx == lastMouseRead_.bx && probe.cx == lastMouseRead_.cx &&
+      probe.dx == lastMouseRead_.dx) {
+    IdlePoll();
+  }
+  mouse.Call(r);
+  lastMouseRead_ = r;
+  mouseReadValid_ = true;
+}
+
+// Standard output receives UTF-8 with "\n" line ends (a CR is dropped); the
+// trace receives each completed line.
+void Host::ConsoleWrite(std::string_view bytes, CodePage page) {
+  if (screenSink_) screenSink_(bytes);
+  std::string visible;
+  visible.reserve(bytes.size());
+  for (char c : bytes) {
+    if (c != '\r') visible += c;
+  }
+  *out << ToUtf8(visible, page, true);
+  out->flush();
+  if (!trace.Active()) return;
+  for (char c : visible) {
+    if (c == '\n') {
+      trace.Console(Now(), consoleLine_);
+      consoleLine_.clear();
+    } else if (static_cast<Byte>(c) == kBackspace) {
+      EraseLastCharacter(consoleLine_);
+    } else {
+      consoleLine_ += ToUtf8(std::string_view(&c, 1), page, true);
+    }
+  }
+}
+
+std::string Host::ConsoleReadLine() {
+  constexpr std::size_t kMaxLine = 255;
+  std::string line;
+  for (;;) {
+    Byte b = ReadKey();
+    if (b == 0) {
+      ReadKey();  // the scan code of an extended key, which a line ignores
+      continue;
+    }
+    if (b == kEnter) break;
+    if (b == kBackspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        ConsoleWrite("\b \b");
+      }
+      continue;
+    }
+    if (b < 0x20 || line.size() >= kMaxLine) continue;
+    line += static_cast<char>(b);
+    ConsoleWrite(line.substr(line.size() - 1));
+  }
+  ConsoleWrite("\r\n");
+  return line;
+}
+
+void Host::StdWrite(std::string_view bytes, CodePage page) {
+  if (outputRoutine.write) outputRoutine.write(bytes, page);
+}
+
+void Host::StdWriteLine(std::string_view bytes, CodePage page) {
+  std::string line(bytes);
+  line += "\r\n";
+  StdWrite(line, page);
+}
+
+OutputRoutine Host::ConsoleRoutine() {
+  return OutputRoutine{[this](std::string_view bytes, CodePage page) { ConsoleWrite(bytes, page); }};
+}
+
+void Host::IdlePoll() { Idle(IdleKind::Poll, 0); }
+
+void Host::IdleBlock() { Idle(IdleKind::Block, 0); }
+
+bool Host::IdleUntil(std::uint64_t deadlineMs) { return Idle(IdleKind::Timed, deadlineMs); }
+
+void Host::Pause(std::uint64_t ms) {
+  if (!clock.IsVirtual()) {
+    std::uint64_t deadline = Now() + ms;
+    for (std::uint64_t now = Now(); now < deadline; now = Now()) {
+      PresentIfChanged();
+      if (backend_) {
+        backend_->Wait(*this, deadline);
+      } else {
+        SleepMs(deadline - now);
+      }
+    }
+    return;
+  }
+  if (!ScriptExhaustedAt()) {
+    clock.Advance(ms);
+    return;
+  }
+  PassExhaustedTime(Now() + ms);
+}
+
+bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
+  PresentIfChanged();
+  if (script_) return IdleScripted(kind, deadlineMs);
+  if (!backend_) {
+    // Nothing can arrive; a timed wait lets its time pass.
+    if (kind == IdleKind::Block) SleepMs(kQuietPollMs);
+    if (kind == IdleKind::Timed && deadlineMs > Now()) SleepMs(std::min(deadlineMs - Now(), kQuietPollMs));
+    return false;
+  }
+  std::optional<std::uint64_t> until;
+  if (kind == IdleKind::Poll) {
+    ++emptyPolls_;
+    until = Now() + (emptyPolls_ > kQuickPolls ? kQuietPollMs : 0);
+  } else if (kind == IdleKind::Timed) {
+    until = deadlineMs;
+  }
+  bool delivered = backend_->Wait(*this, until);
+  if (delivered || kind != IdleKind::Poll) emptyPolls_ = 0;
+  return delivered;
+}
+
+// The next commands of the script at one idle point: snapshots are taken
+// on the way, a wait lets time pass, an input ends the idle point.
+bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
+  while (!script_->empty()) {
+    ScriptCommand& c = script_->front();
+    if (c.kind == ScriptCommand::Kind::Snap) {
+      std::string path = SnapshotPath(options.snapshotDir, c.name);
+      if (!Snapshot(path)) *err << "cannot write the snapshot " << path << "\n";
+      PopScriptCommand();
+      continue;
+    }
+    if (c.kind != ScriptCommand::Kind::Wait) {
+      ScriptCommand input = c;
+      PopScriptCommand();
+      Deliver(input);
+      return true;
+    }
+    if (kind != IdleKind::Timed) {
+      clock.Advance(c.ms);
+      PopScriptCommand();
+      return false;
+    }
+    std::uint64_t now = Now();
+    std::uint64_t needed = deadlineMs > now ? deadlineMs - now : 0;
+    if (c.ms > needed) {
+      clock.Advance(needed);
+      c.ms -= needed;
+      return false;
+    }
+    clock.Advance(c.ms);
+    PopScriptCommand();
+    if (Now() >= deadlineMs) return false;
+  }
+  std::uint64_t now = Now();
+  std::uint64_t target = now + 1;
+  if (kind == IdleKind::Timed) target = std::max(now, deadlineMs);
+  if (kind == IdleKind::Block) target = *ScriptExhaustedAt() + kExhaustedLimitMs;
+  PassExhaustedTime(target);
+  return false;
+}
+
+void Host::PopScriptCommand() {
+  script_->pop_front();
+  if (script_->empty()) scriptEndedAt_ = Now();
+}
+
+std::optional<std::uint64_t> Host::ScriptExhaustedAt() const {
+  if (!script_ || !script_->empty()) return std::nullopt;
+  return scriptEndedAt_;
+}
+
+// Lets virtual time pass towards `target` after the script has ended; the
+// run ends when the limit is reached. The limit is reported once: a later
+// idle point (an exit procedure's) only ends again.
+void Host::PassExhaustedTime(std::uint64_t target) {
+  std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
+  std::uint64_t now = Now();
+  if (now >= limit) throw HaltSignal{0};
+  clock.Advance(std::min(target, limit) - now);
+  if (Now() < limit) return;
+  *err << "script exhausted\n";
+  err->flush();
+  exit.ForceStatus(3);
+  throw HaltSignal{0};
+}
+
+void Host::Deliver(const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  emptyPolls_ = 0;
+  switch (c.kind) {
+    case Kind::Char: keys.PushChar(c.code); break;
+    case Kind::Extended: keys.PushExtended(c.code); break;
+    case Kind::Move: {
+      int height = frameSource_ ? frameSource_->Frame().height : 0;
+      if (height <= 0) height = kDefaultScreenHeight;
+      mouse.MoveTo(c.x, height - 1 - c.y);
+      break;
+    }
+    case Kind::Press: mouse.SetButton(0, true); break;
+    case Kind::Release: mouse.SetButton(0, false); break;
+    case Kind::Close: RequestClose(); break;
+    case Kind::Wait:
+    case Kind::Snap: break;
+  }
+}
+
+void Host::PresentIfChanged() {
+  if (!backend_ || !frameSource_) return;
+  std::uint64_t version = frameSource_->Version();
+  bool pointer = mouse.PointerVisible();
+  bool moved = pointer && (mouse.X() != presentedMouseX_ || mouse.Y() != presentedMouseY_);
+  if (version == presentedVersion_ && pointer == presentedPointer_ && !moved) return;
+  backend_->Present(frameSource_->Frame(), mouse);
+  presentedVersion_ = version;
+  presentedPointer_ = pointer;
+  presentedMouseX_ = mouse.X();
+  presentedMouseY_ = mouse.Y();
+}
+
+bool Host::Snapshot(const std::string& path) {
+  if (!frameSource_) return false;
+  FrameView frame = frameSource_->Frame();
+  std::vector<std::uint32_t> pixels;
+  ComposeFrame(frame, mouse, pixels);
+  return WritePng(path, frame.width, frame.height, pixels);
+}
+
+void Host::RequestClose() {
+  closeRequested = true;
+  if (onCloseRequest) onCloseRequest();
+}
+
+Host& TheHost() {
+  if (!theRegistry.current) {
+    std::fputs("velta: the PC services were used outside a program run (no current host)\n", stderr);
+    std::abort();
+  }
+  return *theRegistry.current;
+}
+
+bool HasHost() { return theRegistry.current != nullptr; }
+
+void SetCurrentHost(Host* host) { theRegistry.current = host; }
+
+void Halt(int code) {
+  if (HasHost()) TheHost().exit.RecordHalt(code);
+  throw HaltSignal{code};
+}
+
+void HaltFatal(int code) {
+  if (HasHost()) {
+    TheHost().exit.RecordHalt(code);
+    TheHost().exit.MarkFatal();
+  }
+  throw HaltSignal{code};
+}
+
+void RunError(int code) {
+  if (HasHost()) detail::RecordRunError(TheHost().exit, code);
+  throw HaltSignal{code};
+}
+
+}  // namespace velta::platform

@@ -123,6 +123,10 @@ class Host {
   bool Idle(IdleKind kind, std::uint64_t deadlineMs);
   bool IdleScripted(IdleKind kind, std::uint64_t deadlineMs);
   void Deliver(const ScriptCommand& c);
+  void PopScriptCommand();
+  // When the script has ended: the time its last command was taken.
+  std::optional<std::uint64_t> ScriptExhaustedAt() const;
+  void PassExhaustedTime(std::uint64_t targetMs);
 
   std::unique_ptr<Backend> backend_;
   std::optional<std::deque<ScriptCommand>> script_;

@@ -1,1 +1,112 @@
-// placeholder
+#include "platform/run.h"
+
+#include <iostream>
+#include <new>
+#include <stdexcept>
+
+#include "platform/host.h"
+#include "platform/run_internal.h"
+
+namespace velta::platform {
+
+namespace detail {
+
+namespace {
+
+constexpr int kHeapOverflow = 203;
+// An exception that the program does not handle ends it as the run-time
+// library's error for an unhandled exception.
+constexpr int kUnhandledException = 217;
+
+constexpr int kStatusUsage = 2;
+constexpr int kStatusNoBackend = 1;
+
+// Runs the program up to its end; what escapes it other than a halt
+// becomes a run-time error. A normal return ends it as Halt(0) would.
+void RunMain(Host& host, const ProgramSpec& spec) {
+  try {
+    if (spec.installResident) spec.installResident(host);
+    if (spec.main) spec.main();
+    host.exit.RecordHalt(0);
+  } catch (const HaltSignal&) {
+  } catch (const std::bad_alloc&) {
+    RecordRunError(host.exit, kHeapOverflow);
+  } catch (const std::exception& e) {
+    *host.err << "unhandled exception: " << e.what() << "\n";
+    RecordRunError(host.exit, kUnhandledException);
+  } catch (...) {
+    RecordRunError(host.exit, kUnhandledException);
+  }
+}
+
+int RunWithHost(Host& host, const ProgramSpec& spec) {
+  SetCurrentHost(&host);
+  RunMain(host, spec);
+  host.exit.Run();
+  int status = host.exit.ProcessStatus();
+  host.trace.Exit(host.Now(), status);
+  host.out->flush();
+  host.err->flush();
+  return status;
+}
+
+}  // namespace
+
+void RecordRunError(ExitChain& exit, int code) {
+  exit.RecordHalt(code);
+  exit.errorAddr = ErrorAddress{0, 0};
+}
+
+int Run(const std::vector<std::string>& argv, const ProgramSpec& spec, const BackendFactory& makeBackend,
+        const RunSetup& setup) {
+  std::ostream& out = *setup.out;
+  std::ostream& err = *setup.err;
+  std::string name = !spec.name.empty() ? spec.name : !argv.empty() ? argv[0] : "velta";
+
+  std::string error;
+  auto options = ParseOptions(argv, error);
+  if (!options) {
+    err << name << ": " << error << "\nTry '" << name << " --help' for more information.\n";
+    return kStatusUsage;
+  }
+  if (setup.forceHeadless) options->headless = true;
+  if (options->help) {
+    out << UsageText(name);
+    return 0;
+  }
+  if (options->version) {
+    out << name << " " << VELTA_VERSION << "\n";
+    return 0;
+  }
+
+  std::unique_ptr<Backend> backend = makeBackend(*options);
+  if (!backend) return kStatusNoBackend;
+  std::unique_ptr<Host> host;
+  try {
+    host = std::make_unique<Host>(*options, std::move(backend), setup.scriptText);
+  } catch (const std::exception& e) {
+    err << name << ": " << e.what() << "\n";
+    return kStatusUsage;
+  }
+  host->out = &out;
+  host->err = &err;
+  if (setup.traceInMemory) host->trace.KeepInMemory();
+
+  Host* previous = HasHost() ? &TheHost() : nullptr;
+  int status = RunWithHost(*host, spec);
+  if (setup.collect) setup.collect(*host);
+  host.reset();
+  SetCurrentHost(previous);
+  return status;
+}
+
+}  // namespace detail
+
+int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& spec, const BackendFactory& makeBackend) {
+  detail::RunSetup setup;
+  setup.out = &std::cout;
+  setup.err = &std::cerr;
+  return detail::Run(argv, spec, makeBackend, setup);
+}
+
+}  // namespace velta::platform

@@ -60,9 +60,8 @@ int TextFile::Peek() const {
 }
 
 void TextFile::Reset() {
+  if (IsOpen()) Close();
   if (Failed()) return;
-  mode_ = Mode::Closed;
-  out_.clear();
   int error = 0;
   auto bytes = dos_->ReadFile(path_, error);
   if (!bytes) {
@@ -77,10 +76,8 @@ void TextFile::Reset() {
 // The file is created (or emptied) at once, so that a name that cannot be
 // written fails here; what is written reaches it at Close.
 void TextFile::Rewrite() {
+  if (IsOpen()) Close();
   if (Failed()) return;
-  mode_ = Mode::Closed;
-  data_.clear();
-  out_.clear();
   int error = dos_->WriteFile(path_, {});
   auto host = error ? std::nullopt : dos_->Resolve(path_, error);
   if (!host) {

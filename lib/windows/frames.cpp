@@ -1,1 +1,331 @@
-// placeholder
+#include "lib/windows/frames.h"
+
+#include <list>
+#include <string>
+
+#include "lib/graphics/paint.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+
+namespace velta {
+
+using namespace velta::literals;
+using driver::Handle;
+using platform::TheHost;
+
+namespace {
+
+struct FrameState {
+  // Every WindowVar made by NewWindow; a std::list keeps their addresses
+  // stable while others come and go.
+  std::list<WindowVar> windowVars;
+  WindowVar screen;
+  WindowVar* current = &screen;
+};
+
+FrameState frames;
+
+struct ErrorText {
+  Word code;
+  std::string_view text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {WindowError::kNoMemoryForWindowVar, "NewWindow: windowvariabel ryms ej"_cp437},
+    {WindowError::kBadWindowDefinition, "NewWindow: Felaktig fönsterdef"_cp437},
+    {WindowError::kWindowOffScreen, "MoveWindow: Fönster utanför skärm"_cp437},
+    {WindowError::kSaveWindowNoMemory, "SaveWindow: Minne saknas"_cp437},
+    {WindowError::kBadMargins, "AdjustFrame: Felaktiga parametrar"_cp437},
+    {WindowError::kSaveBackgroundNoMemory, "SaveBackground: Minne saknas"_cp437},
+    {WindowError::kBorderDoesNotFit, "DrawBorder: Ram ryms inte"_cp437},
+    {WindowError::kTitleTooHigh, "WriteTitle: Titel för hög"_cp437},
+    {WindowError::kTitleTooLong, "WriteTitle: Titel för lång"_cp437},
+    {WindowError::kSetWorldFullScreen, "SetWorld: Får ej anropas i fullskärmsmod"_cp437},
+    {WindowError::kBadWorldCoordinates, "SetWorld: Felaktiga världskoordinater"_cp437},
+};
+
+// Takes the heap bytes of a WindowVar only when the largest free block is
+// larger than the record.
+bool AllocateWindowVarMemory() {
+  auto& heap = TheHost().heap;
+  if (heap.MaxAvail() <= kWindowVarSize) return false;
+  heap.Allocate(kWindowVarSize);
+  return true;
+}
+
+void ReleaseWindowVarMemory() { TheHost().heap.Release(kWindowVarSize); }
+
+// Switches error checking off and tells whether it was on.
+bool ErrorsOff() {
+  const bool active = PaintErrorsActive();
+  PaintErrorsOff();
+  return active;
+}
+
+void ErrorsBackOn(bool wasActive) {
+  if (wasActive) PaintErrorsOn();
+}
+
+// AdjustFrame with error checking off: its own report stays silent.
+bool AdjustFrameQuietly(Int16 left, Int16 right, Int16 bottom, Int16 top) {
+  const bool active = ErrorsOff();
+  bool ok = false;
+  AdjustFrame(left, right, bottom, top, ok);
+  ErrorsBackOn(active);
+  return ok;
+}
+
+// Draws `picture` at the outer window's origin in replace mode, then
+// disposes it; output goes to the interior afterwards.
+void PutBackAndDispose(WindowVar& wv, Handle& picture) {
+  SetWind(wv.outer);
+  if (picture != 0) {
+    Handle mode = 0;
+    GetWindMode(mode);
+    SetPaintMode(0);
+    PutPicture(picture, 0, 0);
+    DisposePicture(picture);
+    SetWindMode(mode);
+  }
+  SetWind(wv.inner);
+}
+
+// Grabs the whole outer window into `picture` with error checking off.
+// Returns whether checking was on, for the caller to switch it back.
+bool GrabOuterQuietly(WindowVar& wv, Handle& picture, bool& ok) {
+  SetWind(wv.outer);
+  const bool active = ErrorsOff();
+  if (picture != 0) DisposePicture(picture);
+  GetPicture(picture, 0, static_cast<Int16>(WindWidth() - 1), 0, static_cast<Int16>(WindHeight() - 1), ok);
+  return active;
+}
+
+}  // namespace
+
+std::string_view WindowErrorText(Word code) {
+  for (const auto& e : kErrorTexts)
+    if (e.code == code) return e.text;
+  return {};
+}
+
+void ReportWindowError(Word code) {
+  if (!PaintErrorsActive()) return;
+  auto& host = TheHost();
+  TextMode();
+  host.StdWriteLine("\aFel " + std::to_string(code) + " (" + std::string(WindowErrorText(code)) + ")",
+                    CodePage::Cp437);
+  host.StdWrite("Tryck <Enter>", CodePage::Cp437);
+  host.ConsoleReadLine();
+  platform::Halt(1);
+}
+
+void InitWindowVars() {
+  frames = FrameState{};
+  if (!AllocateWindowVarMemory()) {
+    ReportWindowError(WindowError::kNoMemoryForWindowVar);
+    platform::Halt(1);
+  }
+  frames.screen.fullScreen = true;
+  frames.current = &frames.screen;
+}
+
+WindowVar* ScreenWindowVar() { return &frames.screen; }
+
+void NewWindow(WindowVar*& ref, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok) {
+  const bool active = ErrorsOff();
+  ok = false;
+  ref = nullptr;
+  if (!AllocateWindowVarMemory()) {
+    ReportWindowError(WindowError::kNoMemoryForWindowVar);
+    ErrorsBackOn(active);
+    return;
+  }
+  WindowVar wv;
+  NewWind(wv.outer, x, y, width, height, ok);
+  if (ok) {
+    wv.x = x;
+    wv.y = y;
+    wv.width = width;
+    wv.height = height;
+    NewWind(wv.inner, x, y, width, height, ok);
+    if (!ok) DisposeWind(wv.outer);
+  }
+  if (!ok) {
+    ReleaseWindowVarMemory();
+    ReportWindowError(WindowError::kBadWindowDefinition);
+    ErrorsBackOn(active);
+    return;
+  }
+  ref = &frames.windowVars.emplace_back(wv);
+  ErrorsBackOn(active);
+}
+
+void DisposeWindowVar(WindowVar*& ref) {
+  if (ref == nullptr) return;
+  WindowVar* wv = ref;
+  ref = nullptr;
+  auto it = frames.windowVars.begin();
+  while (it != frames.windowVars.end() && &*it != wv) ++it;
+  if (it == frames.windowVars.end()) return;
+  DisposeWind(wv->outer);
+  DisposeWind(wv->inner);
+  if (wv->savedWindow != 0) DisposePicture(wv->savedWindow);
+  if (wv->savedBackground != 0) DisposePicture(wv->savedBackground);
+  if (frames.current == wv) frames.current = &frames.screen;
+  frames.windowVars.erase(it);
+  ReleaseWindowVarMemory();
+}
+
+void SelectWindowVar(WindowVar* wv) {
+  if (wv == nullptr) wv = &frames.screen;
+  if (wv->fullScreen) {
+    SetFullScreen();
+  } else {
+    SetWind(wv->inner);
+  }
+  frames.current = wv;
+}
+
+WindowVar* RememberWindowVar() {
+  frames.current->fullScreen = IsFullScreen();
+  return frames.current;
+}
+
+WindowVar* CurrentWindowVar() { return frames.current; }
+
+void AdjustFrame(Int16 left, Int16 right, Int16 bottom, Int16 top, bool& ok) {
+  WindowVar& wv = *frames.current;
+  ok = false;
+  const int innerWidth = wv.width - left - right;
+  const int innerHeight = wv.height - bottom - top;
+  if (left < 0 || right < 0 || bottom < 0 || top < 0 || innerWidth < 0 || innerHeight < 0) {
+    ReportWindowError(WindowError::kBadMargins);
+  } else {
+    SetWind(wv.outer);
+    const Int16 wx = WindX();
+    const Int16 wy = WindY();
+    SetFullScreen();
+    const bool active = ErrorsOff();
+    AdjustWind(wv.inner, static_cast<Int16>(wx + left), static_cast<Int16>(wy + bottom),
+               static_cast<Int16>(innerWidth), static_cast<Int16>(innerHeight), ok);
+    ErrorsBackOn(active);
+    if (ok) {
+      wv.leftMargin = left;
+      wv.rightMargin = right;
+      wv.bottomMargin = bottom;
+      wv.topMargin = top;
+    } else {
+      ReportWindowError(WindowError::kBadMargins);
+    }
+  }
+  SetWind(wv.inner);
+}
+
+void DrawBorder() {
+  const WindowVar& wv = *frames.current;
+  const Int16 w = InnerWidth();
+  const Int16 h = InnerHeight();
+  bool ok = false;
+  if (w > 1 && h > 1) {
+    Handle mode = 0;
+    GetWindMode(mode);
+    SetPaintMode(0);
+    MoveTo(0, 0);
+    LineTo(static_cast<Int16>(w - 1), 0);
+    LineTo(static_cast<Int16>(w - 1), static_cast<Int16>(h - 1));
+    LineTo(0, static_cast<Int16>(h - 1));
+    LineTo(0, 0);
+    SetWindMode(mode);
+    ok = AdjustFrameQuietly(static_cast<Int16>(wv.leftMargin + 1), static_cast<Int16>(wv.rightMargin + 1),
+                            static_cast<Int16>(wv.bottomMargin + 1), static_cast<Int16>(wv.topMargin + 1));
+  }
+  if (!ok) ReportWindowError(WindowError::kBorderDoesNotFit);
+}
+
+void WriteTitle(std::string_view title, Word stripColour) {
+  const WindowVar& wv = *frames.current;
+  const Int16 innerWidth = InnerWidth();
+  const Int16 innerHeight = InnerHeight();
+  const int b = innerHeight - CharHeight();
+  if (b < 0) {
+    ReportWindowError(WindowError::kTitleTooHigh);
+    return;
+  }
+  int t = 0;
+  for (char ch : title) t += CharWidth(static_cast<Byte>(ch));
+  const int c = (innerWidth - t) / 2;
+  if (c < 0) {
+    ReportWindowError(WindowError::kTitleTooLong);
+    return;
+  }
+  Handle mode = 0;
+  GetWindMode(mode);
+  SetViewPort(0, static_cast<Int16>(innerWidth - 1), static_cast<Int16>(b), static_cast<Int16>(innerHeight - 1));
+  SetPaintMode(0);
+  SetColorIndex(stripColour);
+  ClearViewPort();
+  SetWindMode(mode);
+  MoveTo(static_cast<Int16>(c), static_cast<Int16>(CharBase() + b));
+  WriteString(title);
+  if (!AdjustFrameQuietly(wv.leftMargin, wv.rightMargin, wv.bottomMargin,
+                          static_cast<Int16>(wv.topMargin + CharHeight()))) {
+    ReportWindowError(WindowError::kTitleTooHigh);
+  }
+}
+
+void ClearFrame(const driver::FillPattern& pattern) {
+  Handle mode = 0;
+  GetWindMode(mode);
+  SetPaintMode(0);
+  FillBlock(pattern, 0, static_cast<Int16>(WindWidth() - 1), 0, static_cast<Int16>(WindHeight() - 1));
+  SetBackground(pattern, GetColorIndex());
+  SetWindMode(mode);
+}
+
+void SaveWindow(bool& ok) {
+  WindowVar& wv = *frames.current;
+  const bool active = GrabOuterQuietly(wv, wv.savedWindow, ok);
+  ErrorsBackOn(active);
+  SetWind(wv.inner);
+  if (!ok) ReportWindowError(WindowError::kSaveWindowNoMemory);
+}
+
+void SaveBackground(bool& ok) {
+  WindowVar& wv = *frames.current;
+  const bool active = GrabOuterQuietly(wv, wv.savedBackground, ok);
+  if (!ok) ReportWindowError(WindowError::kSaveBackgroundNoMemory);
+  ErrorsBackOn(active);
+  SetWind(wv.inner);
+}
+
+void RestoreWindow() {
+  WindowVar& wv = *frames.current;
+  PutBackAndDispose(wv, wv.savedWindow);
+}
+
+void RestoreBackground() {
+  WindowVar& wv = *frames.current;
+  PutBackAndDispose(wv, wv.savedBackground);
+}
+
+void DisposeBackground() {
+  WindowVar& wv = *frames.current;
+  if (wv.savedBackground != 0) DisposePicture(wv.savedBackground);
+}
+
+Int16 FrameX() { return frames.current->x; }
+Int16 FrameY() { return frames.current->y; }
+Int16 FrameWidth() { return frames.current->width; }
+Int16 FrameHeight() { return frames.current->height; }
+
+Int16 InnerWidth() {
+  const WindowVar& wv = *frames.current;
+  return static_cast<Int16>(wv.width - wv.leftMargin - wv.rightMargin);
+}
+
+Int16 InnerHeight() {
+  const WindowVar& wv = *frames.current;
+  return static_cast<Int16>(wv.height - wv.bottomMargin - wv.topMargin);
+}
+
+}  // namespace velta

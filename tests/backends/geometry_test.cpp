@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace velta::platform::sdl2 {
+
+void PrintTo(const Box& b, std::ostream* os) { *os << "{" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "}"; }
+void PrintTo(const FramePoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
 namespace {
 
 TEST(GeometryTest, AspectBoxIsTheLargestCentred4By3) {
@@ -13,7 +19,7 @@ TEST(GeometryTest, AspectBoxIsTheLargestCentred4By3) {
   const Case cases[] = {
       {1280, 960, {0, 0, 1280, 960}},
       {1920, 1080, {240, 0, 1440, 1080}},
-      {800, 1000, {0, 100, 800, 600}},
+      {800, 1000, {0, 200, 800, 600}},
       {641, 480, {0, 0, 640, 480}},
       {0, 480, {}},
       {640, -1, {}},

@@ -92,14 +92,15 @@ struct ExitCase {
   bool runtimeError;
   bool checkingOn;
   std::string expected;
+  int codeAfter;
 };
 
 TEST(Layer, ExitProcedureWritesOneTerminationLine) {
   const ExitCase cases[] = {
-      {"normal end", 0, false, true, ""},
-      {"halt", 5, false, true, "HALT(5)\n"},
-      {"run-time error", 203, true, true, "Run-time error 203. Address 4660:86\n"},
-      {"checking off", 5, false, false, ""},
+      {"normal end", 0, false, true, "", 0},
+      {"halt", 5, false, true, "HALT(5)\n", 0},
+      {"run-time error", 203, true, true, "Run-time error 203. Address 4660:86\n", 0},
+      {"checking off", 5, false, false, "", 5},
   };
   for (const ExitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,8 +112,8 @@ TEST(Layer, ExitProcedureWritesOneTerminationLine) {
     if (!c.checkingOn) PaintErrorsOff();
     ex.Run();
     EXPECT_EQ(g.Out(), c.expected);
-    EXPECT_EQ(ex.exitCode, 0);
-    EXPECT_FALSE(ex.errorAddr.has_value());
+    EXPECT_EQ(ex.exitCode, c.codeAfter);
+    EXPECT_EQ(ex.errorAddr.has_value(), c.runtimeError && !c.checkingOn);
   }
 }
 

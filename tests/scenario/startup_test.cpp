@@ -32,12 +32,12 @@ class DataDir {
   fs::path path_;
 };
 
-platform::RunResult Run(std::vector<std::string> args, const std::string& script = "") {
+platform::RunResult RunVelta(std::vector<std::string> args, const std::string& script = "") {
   return platform::RunInProcess(VeltaProgram(), args, script);
 }
 
 TEST(Startup, EndsNormallyInGraphicsMode) {
-  auto r = Run({});
+  auto r = RunVelta({});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.trace.find("\"ev\":\"exit\",\"code\":0}"), std::string::npos) << r.trace;
@@ -45,7 +45,7 @@ TEST(Startup, EndsNormallyInGraphicsMode) {
 
 TEST(Startup, MissingDriverFileEndsWithError990) {
   DataDir dir("missing-driver");
-  auto r = Run({dir.Option()}, "key Enter\n");
+  auto r = RunVelta({dir.Option()}, "key Enter\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n\aFel 990: LoadPaint: kan inte ladda drivrutin\nTryck <Enter>\nHALT(1)\n");
 }
@@ -53,13 +53,13 @@ TEST(Startup, MissingDriverFileEndsWithError990) {
 TEST(Startup, CorruptDriverFileEndsWithError995) {
   DataDir dir("corrupt-driver");
   dir.Write("KVEGA.COM", "\xEB\x3C\x90 not a video mode\r\n");
-  auto r = Run({dir.Option()}, "key Enter\n");
+  auto r = RunVelta({dir.Option()}, "key Enter\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("Fel 995: LoadPaint: felaktig drivrutin"), std::string::npos) << r.out;
 }
 
 TEST(Startup, HerculesAdapterIsRefused) {
-  auto r = Run({"--adapter=hercules"});
+  auto r = RunVelta({"--adapter=hercules"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Programmet fungerar inte tillsammans\nmed ditt grafikkort\nExekveringen avbryts\n");
 }
@@ -72,7 +72,7 @@ TEST(Startup, AdapterChoosesTheDriverFile) {
     SCOPED_TRACE(c.adapter);
     DataDir dir(std::string("adapter-") + c.adapter);
     dir.CopyShipped(c.file);
-    auto r = Run({dir.Option(), std::string("--adapter=") + c.adapter}, "key Enter\n");
+    auto r = RunVelta({dir.Option(), std::string("--adapter=") + c.adapter}, "key Enter\n");
     EXPECT_EQ(r.status, 0) << r.out;
   }
 }
@@ -82,15 +82,15 @@ TEST(Startup, FirstArgumentNamesTheDriverInAnyCase) {
   dir.CopyShipped("KvCga.Com");
   for (const char* arg : {"cga", "Cga", "CGA"}) {
     SCOPED_TRACE(arg);
-    EXPECT_EQ(Run({dir.Option(), arg, "MONO"}).status, 0);
+    EXPECT_EQ(RunVelta({dir.Option(), arg, "MONO"}).status, 0);
   }
   // Without the EGA file, "EGA" fails.
-  EXPECT_EQ(Run({dir.Option(), "ega"}, "key Enter\n").status, 1);
+  EXPECT_EQ(RunVelta({dir.Option(), "ega"}, "key Enter\n").status, 1);
 }
 
 TEST(Startup, MonoAloneLoadsNoDriverFile) {
   DataDir dir("mono");
-  EXPECT_EQ(Run({dir.Option(), "MONO"}).status, 0);
+  EXPECT_EQ(RunVelta({dir.Option(), "MONO"}).status, 0);
 }
 
 TEST(Startup, WithoutTheResidentDriver) {

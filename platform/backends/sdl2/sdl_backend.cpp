@@ -140,30 +140,37 @@ class Window final : public Backend {
     texture_.Draw();
   }
 
+  // Each round pumps the desktop's events once or twice (inside SDL's
+  // wait) and then takes what was queued without pumping again, so that the
+  // short waits of polling loops stay cheap.
   bool Wait(Host& host, std::optional<std::uint64_t> deadlineMs) override {
-    bool delivered = DeliverPending(host);
-    while (!delivered) {
+    bool delivered = false;
+    do {
       SDL_Event event;
       int got = 0;
       if (deadlineMs) {
         const std::uint64_t now = host.Now();
-        if (now >= *deadlineMs) break;
-        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX)));
+        const std::uint64_t remaining = now < *deadlineMs ? *deadlineMs - now : 0;
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(remaining, INT_MAX)));
       } else {
         got = SDL_WaitEvent(&event);
         if (!got) break;  // the event queue failed: nothing will arrive
       }
-      if (got) delivered = Deliver(host, event);
-      delivered = DeliverPending(host) || delivered;
-    }
+      if (got) {
+        delivered = Deliver(host, event);
+        delivered = DeliverQueued(host) || delivered;
+      }
+    } while (!delivered && (!deadlineMs || host.Now() < *deadlineMs));
     return delivered;
   }
 
  private:
-  bool DeliverPending(Host& host) {
+  // The events already in SDL's queue, without asking the desktop for more.
+  bool DeliverQueued(Host& host) {
     bool delivered = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) delivered = Deliver(host, event) || delivered;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      delivered = Deliver(host, event) || delivered;
     return delivered;
   }
 

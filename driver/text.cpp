@@ -1,0 +1,165 @@
+// Fonts and text on the graphics screen. The current position is the left
+// end of the baseline: the cell of a character covers the rows
+// y − base … y − base + height − 1 and the columns x … x + width − 1.
+#include "driver/driver.h"
+#include "driver/driver_state.h"
+
+namespace velta::driver {
+
+const Font& Driver::State::CurrentFont() const {
+  if (currentFont != 0) {
+    auto it = fonts.find(currentFont);
+    if (it != fonts.end()) return it->second.font;
+  }
+  return mode.height >= 350 ? BuiltInFont8x14() : BuiltInFont8x8();
+}
+
+int Driver::State::TextWidth(const Font& f, std::string_view text) const {
+  int width = 0;
+  for (char c : text) width += f.width[static_cast<Byte>(c)];
+  return width;
+}
+
+// An opaque cell takes the background colour of the window under the
+// character's unset pixels; both colours combine with the paint mode, so an
+// opaque cell in exclusive-or mode inverts the whole cell.
+void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
+  Window& win = Current();
+  const int width = f.width[ch];
+  const int rowBytes = f.RowBytes(ch);
+  const bool hasBits = f.glyph[ch].size() >= static_cast<std::size_t>(f.height) * rowBytes;
+  const Rect clip = Clip();
+  const int left = DeviceX(win.posX);
+  const int top = DeviceY(win.posY) - f.base + f.height - 1;
+  const Byte fore = static_cast<Byte>(colour);
+  const Byte back = static_cast<Byte>(win.backColour);
+  for (int row = 0; row < f.height; ++row) {
+    const int y = top - row;
+    if (y < clip.y1 || y > clip.y2) continue;
+    for (int col = 0; col < width; ++col) {
+      const int x = left + col;
+      if (x < clip.x1 || x > clip.x2) continue;
+      const bool set = hasBits && f.Pixel(ch, col, row);
+      if (set) {
+        Plot(x, y, fore);
+      } else if (opaqueCell) {
+        Plot(x, y, back);
+      }
+    }
+  }
+  win.posX += width;
+}
+
+// ---- fonts
+
+// Result 0: loaded; positive: the file could not be read (70) or is not a
+// font (71); negative: memory (72).
+void Driver::LoadFont(Handle& f, std::string_view fileName, Int16& result) {
+  State& s = *s_;
+  f = 0;
+  int dosError = 0;
+  auto file = s.host.dos.ReadFile(fileName, dosError);
+  if (!file) {
+    result = 70;
+    s.Fail(70);
+    return;
+  }
+  auto font = ReadFon(*file);
+  if (!font || font->height <= 0 || font->base < 0 || font->base > font->height) {
+    result = 71;
+    s.Fail(71);
+    return;
+  }
+  std::uint32_t size = kImageHeaderSize + static_cast<std::uint32_t>(font->width.size());
+  for (const auto& g : font->glyph) size += static_cast<std::uint32_t>(g.size());
+  auto memory = s.Request(size);
+  if (!memory) {
+    result = -72;
+    s.Fail(72);
+    return;
+  }
+  f = s.NewHandle();
+  s.fonts.emplace(f, LoadedFont{std::move(*font), *memory});
+  result = 0;
+}
+
+// Disposing the current font selects the system font.
+void Driver::DisposeFont(Handle& f) {
+  State& s = *s_;
+  auto it = s.fonts.find(f);
+  if (it == s.fonts.end()) {
+    s.Fail(73);
+    return;
+  }
+  if (s.currentFont == f) s.currentFont = 0;
+  s.Give(it->second.memory);
+  s.fonts.erase(it);
+  f = 0;
+}
+
+void Driver::SetFont(Handle& f) {
+  State& s = *s_;
+  if (!s.fonts.contains(f)) {
+    s.Fail(74);
+    return;
+  }
+  s.currentFont = f;
+}
+
+// The built-in font of the screen: 8×14 on 350 lines or more, 8×8 below.
+void Driver::SetSystemFont() { s_->currentFont = 0; }
+
+Int16 Driver::CharWidth(Byte ch) const { return static_cast<Int16>(s_->CurrentFont().width[ch]); }
+Int16 Driver::CharBase() const { return static_cast<Int16>(s_->CurrentFont().base); }
+Int16 Driver::CharHeight() const { return static_cast<Int16>(s_->CurrentFont().height); }
+
+// ---- writing
+
+// CR moves to x = 0 of the window, LF one CharHeight down; every other byte
+// is drawn with its glyph.
+void Driver::WriteChar(Byte ch) {
+  State& s = *s_;
+  const Font& f = s.CurrentFont();
+  if (f.height <= 0) {
+    s.Fail(75);
+    return;
+  }
+  Window& win = s.Current();
+  if (ch == '\r') {
+    win.posX = 0;
+  } else if (ch == '\n') {
+    win.posY -= f.height;
+  } else {
+    s.DrawGlyph(f, ch, s.opaque);
+    s.Touch();
+  }
+}
+
+void Driver::WriteString(std::string_view text) {
+  State& s = *s_;
+  if (s.CurrentFont().height <= 0) {
+    s.Fail(75);
+    return;
+  }
+  TraceText(text);
+  for (char c : text) WriteChar(static_cast<Byte>(c));
+}
+
+void Driver::TraceText(std::string_view bytes) {
+  State& s = *s_;
+  if (!s.host.trace.Active()) return;
+  const Window& win = s.Current();
+  s.host.trace.Text(s.host.Now(), s.DeviceX(win.posX), s.DeviceY(win.posY), s.colour, bytes);
+}
+
+// Column and row count from 1 at the top left of the window; columns are
+// 8 pixels wide, rows CharHeight high, and the position is the baseline.
+void Driver::GotoXY(Int16 column, Int16 row) {
+  State& s = *s_;
+  const Font& f = s.CurrentFont();
+  Window& win = s.Current();
+  win.posX = (column - 1) * 8;
+  win.posY = win.height - row * f.height + f.base;
+}
+
+}  // namespace velta::driver

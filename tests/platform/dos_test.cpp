@@ -1,0 +1,254 @@
+#include "platform/dos.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "tests/platform/temp_dir.h"
+
+namespace velta::platform {
+namespace {
+
+using velta::testing::TempDir;
+
+TEST(DosName, HostNamesToTheirUpperCase83Form) {
+  struct Case {
+    const char* host;
+    std::optional<std::string> dos;
+  } cases[] = {
+      {"europa.fak", "EUROPA.FAK"}, {"README", "README"},     {"Pil.Pcc", "PIL.PCC"},
+      {"$VYR12.Tmp", "$VYR12.TMP"}, {"NAME.", "NAME"},        {"12345678.123", "12345678.123"},
+      {"LongFileName.txt", {}},     {"NAME.HTML", {}},         {"two.dots.txt", {}},
+      {".hidden", {}},              {"with space", {}},        {"карта.kar", {}},
+      {"a*b", {}},                  {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(DosName(c.host), c.dos);
+  }
+}
+
+TEST(DosName, WildcardPatternsMatchAsDosDoes) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.FAK", "EUROPA.FAK", true},   {"*.FAK", "EUROPA.KAR", false},  {"*.fak", "AFRIKA.FAK", true},
+      {"$VYR*.TMP", "$VYR12.TMP", true}, {"$VYR*.Tmp", "$VYR1.TMP", true}, {"$VYR*.TMP", "VYR1.TMP", false},
+      {"*.*", "README", true},         {"*", "README", true},           {"*", "A.TXT", false},
+      {"?.TXT", "A.TXT", true},        {"??.TXT", "A.TXT", true},       {"?.TXT", "AB.TXT", false},
+      {"EUROPA.FAK", "EUROPA.FAK", true}, {"EUROPA", "EUROPA.FAK", false}, {"", "A", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+    EXPECT_EQ(MatchDosPattern(c.pattern, c.name), c.match);
+  }
+}
+
+TEST(DosName, PackedTimeIsLocalDateAndTime) {
+  std::tm tm{};
+  tm.tm_year = 2001 - 1900, tm.tm_mon = 1, tm.tm_mday = 3;
+  tm.tm_hour = 4, tm.tm_min = 5, tm.tm_sec = 7, tm.tm_isdst = -1;
+  std::uint32_t packed = PackDosTime(std::mktime(&tm));
+  EXPECT_EQ(packed >> 16, (21u << 9) | (2u << 5) | 3u);
+  EXPECT_EQ(packed & 0xFFFF, (4u << 11) | (5u << 5) | 3u);
+  EXPECT_EQ(PackDosTime(0) >> 16, (0u << 9) | (1u << 5) | 1u);  // before 1980: its first day
+}
+
+// A data directory as the programs see it, with names in several cases and
+// entries that DOS cannot see.
+class DosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root.Write("EUROPA.FAK", "europe");
+    root.Write("afrika.fak", "africa!");
+    root.Write("Asien.Fak", "");
+    root.Write("$VYR1.Tmp", "");
+    root.Write("$VYR7.Tmp", "");
+    root.Write("$VYR3.Tmp", "");
+    root.Write("maps/World.kar", "world");
+    root.Write("LongFileName.txt", "");
+    root.Write("two.dots.txt", "");
+    root.Write(".hidden", "");
+  }
+
+  std::vector<std::string> Find(std::string_view pattern, Byte attr, int* endCode = nullptr) {
+    std::vector<std::string> names;
+    SearchRec rec;
+    int code = dos.FindFirst(pattern, attr, rec);
+    for (; code == 0; code = dos.FindNext(rec)) names.push_back(rec.name);
+    if (endCode) *endCode = code;
+    return names;
+  }
+
+  TempDir root;
+  Dos dos{root.path()};
+};
+
+TEST_F(DosTest, FindFirstAndNextListMatchesSortedAndEndWith18) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* pattern;
+    Byte attr;
+    Names names;
+  } cases[] = {
+      {"*.FAK", DosAttr::kAnyFile, {"AFRIKA.FAK", "ASIEN.FAK", "EUROPA.FAK"}},
+      {"$VYR*.TMP", DosAttr::kAnyFile, {"$VYR1.TMP", "$VYR3.TMP", "$VYR7.TMP"}},
+      {"*.*", 0, {"$VYR1.TMP", "$VYR3.TMP", "$VYR7.TMP", "AFRIKA.FAK", "ASIEN.FAK", "EUROPA.FAK"}},
+      {"*.*", DosAttr::kDirectory, {"$VYR1.TMP", "$VYR3.TMP", "$VYR7.TMP", "AFRIKA.FAK", "ASIEN.FAK",
+                                    "EUROPA.FAK", "MAPS"}},
+      {"maps\\*.kar", DosAttr::kAnyFile, {"WORLD.KAR"}},
+      {"C:/MAPS/*.*", DosAttr::kAnyFile, {"WORLD.KAR"}},
+      {"C:\\", DosAttr::kAnyFile, {}},
+      {"*.XYZ", DosAttr::kAnyFile, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    int end = -1;
+    EXPECT_EQ(Find(c.pattern, c.attr, &end), c.names);
+    EXPECT_EQ(end, DosError::kNoMoreFiles);
+  }
+}
+
+TEST_F(DosTest, FindReportsSizeAttributesAndTime) {
+  std::tm tm{};
+  tm.tm_year = 1995 - 1900, tm.tm_mon = 5, tm.tm_mday = 17, tm.tm_hour = 13, tm.tm_isdst = -1;
+  utimbuf times{std::mktime(&tm), std::mktime(&tm)};
+  ASSERT_EQ(::utime((root / "afrika.fak").c_str(), &times), 0);
+  ::chmod((root / "EUROPA.FAK").c_str(), 0444);
+
+  SearchRec rec;
+  ASSERT_EQ(dos.FindFirst("AFRIKA.FAK", DosAttr::kAnyFile, rec), 0);
+  EXPECT_EQ(rec.size, 7u);
+  EXPECT_EQ(rec.attr, DosAttr::kArchive);
+  EXPECT_EQ(rec.time, PackDosTime(std::mktime(&tm)));
+  ASSERT_EQ(dos.FindFirst("EUROPA.FAK", DosAttr::kAnyFile, rec), 0);
+  EXPECT_EQ(rec.attr, DosAttr::kArchive | DosAttr::kReadOnly);
+  ASSERT_EQ(dos.FindFirst("MAPS", DosAttr::kDirectory, rec), 0);
+  EXPECT_EQ(rec.attr, DosAttr::kDirectory);
+}
+
+TEST_F(DosTest, BadSearchPathsAnswerTheirCodes) {
+  int end = -1;
+  EXPECT_TRUE(Find("NOPE\\*.*", DosAttr::kAnyFile, &end).empty());
+  EXPECT_EQ(end, DosError::kPathNotFound);
+  EXPECT_TRUE(Find("Q:*.*", DosAttr::kAnyFile, &end).empty());
+  EXPECT_EQ(end, DosError::kInvalidDrive);
+}
+
+TEST_F(DosTest, OpeningIsCaseInsensitiveAlongThePath) {
+  for (const char* path : {"maps\\world.kar", "C:\\MAPS\\WORLD.KAR", "/Maps/World.Kar", "maps\\..\\maps\\.\\world.kar"}) {
+    SCOPED_TRACE(path);
+    int error = -1;
+    auto bytes = dos.ReadFile(path, error);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "world");
+  }
+  int error = -1;
+  EXPECT_EQ(dos.Resolve("europa.fak", error), root / "EUROPA.FAK");
+  EXPECT_EQ(dos.Resolve("maps\\new.kar", error), root / "maps/new.kar");
+}
+
+TEST_F(DosTest, ResolutionErrors) {
+  struct Case {
+    const char* path;
+    int error;
+  } cases[] = {
+      {"NOPE.FAK", DosError::kFileNotFound},
+      {"LongFileName.txt", DosError::kFileNotFound},  // no 8.3 form: invisible
+      {"NOPE\\X.FAK", DosError::kPathNotFound},
+      {"EUROPA.FAK\\X", DosError::kPathNotFound},
+      {"..\\X.FAK", DosError::kPathNotFound},
+      {"A*.FAK", DosError::kPathNotFound},
+      {"Q:X.FAK", DosError::kInvalidDrive},
+      {"MAPS", DosError::kAccessDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    int error = -1;
+    EXPECT_FALSE(dos.ReadFile(c.path, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(DosTest, WritingAnExistingNameKeepsItsHostName) {
+  ASSERT_EQ(dos.WriteFile("Europa.Fak", {'n', 'e', 'w'}), 0);
+  EXPECT_EQ(root.Read("EUROPA.FAK"), "new");
+  EXPECT_FALSE(root.Exists("Europa.Fak"));
+  ASSERT_EQ(dos.WriteFile("$VYR8.Tmp", {}), 0);
+  EXPECT_TRUE(root.Exists("$VYR8.Tmp"));
+  EXPECT_EQ(dos.WriteFile("NOPE\\X.TMP", {}), DosError::kPathNotFound);
+}
+
+TEST_F(DosTest, CreateNewRefusesExistingFilesAndLinks) {
+  ASSERT_EQ(::symlink((root / "elsewhere").c_str(), (root / "LINK.TMP").c_str()), 0);
+  EXPECT_EQ(dos.CreateNew("europa.FAK", {'x'}), DosError::kFileExists);
+  EXPECT_EQ(dos.CreateNew("link.tmp", {'x'}), DosError::kFileExists);
+  EXPECT_FALSE(root.Exists("elsewhere"));
+  EXPECT_EQ(root.Read("EUROPA.FAK"), "europe");
+
+  ASSERT_EQ(dos.CreateNew("$VYR8.Tmp", {'o', 'k'}), 0);
+  EXPECT_EQ(root.Read("$VYR8.Tmp"), "ok");
+  EXPECT_EQ(dos.CreateNew("$VYR8.TMP", {}), DosError::kFileExists);
+}
+
+TEST_F(DosTest, EraseAndRename) {
+  EXPECT_EQ(dos.Erase("asien.fak"), 0);
+  EXPECT_FALSE(root.Exists("Asien.Fak"));
+  EXPECT_EQ(dos.Erase("ASIEN.FAK"), DosError::kFileNotFound);
+  EXPECT_EQ(dos.Erase("MAPS"), DosError::kAccessDenied);
+
+  EXPECT_EQ(dos.Rename("AFRIKA.FAK", "europa.fak"), DosError::kAccessDenied);
+  EXPECT_EQ(dos.Rename("NOPE.FAK", "X.FAK"), DosError::kFileNotFound);
+  ASSERT_EQ(dos.Rename("afrika.FAK", "AFRIKA.BAK"), 0);
+  EXPECT_EQ(root.Read("AFRIKA.BAK"), "africa!");
+  EXPECT_EQ(Find("AFRIKA.*", DosAttr::kAnyFile), std::vector<std::string>{"AFRIKA.BAK"});
+}
+
+TEST_F(DosTest, CurrentDirectoryOfEachDrive) {
+  EXPECT_EQ(dos.CurrentDirectory(), "C:\\");
+  ASSERT_EQ(dos.ChangeDirectory("maps"), 0);
+  EXPECT_EQ(dos.CurrentDirectory(), "C:\\MAPS");
+  int error = -1;
+  EXPECT_TRUE(dos.ReadFile("WORLD.KAR", error));
+  EXPECT_EQ(Find("*.*", DosAttr::kAnyFile), std::vector<std::string>{"WORLD.KAR"});
+  EXPECT_EQ(dos.ChangeDirectory("nope"), DosError::kPathNotFound);
+  EXPECT_EQ(dos.ChangeDirectory("World.kar"), DosError::kPathNotFound);
+  ASSERT_EQ(dos.ChangeDirectory(".."), 0);
+  EXPECT_EQ(dos.CurrentDirectory('c'), "C:\\");
+  EXPECT_EQ(dos.ChangeDirectory("Q:\\"), DosError::kInvalidDrive);
+}
+
+TEST_F(DosTest, DrivesMediaAndFreeSpace) {
+  TempDir floppy;
+  floppy.Write("Amerika.FAK", "");
+  dos.MapDrive('a', floppy.path());
+  EXPECT_EQ(dos.MediaByte('C'), Byte{0xF8});
+  EXPECT_EQ(dos.MediaByte(0), Byte{0xF8});
+  EXPECT_EQ(dos.MediaByte('A'), Byte{0xF0});
+  EXPECT_EQ(dos.MediaByte('B'), std::nullopt);
+  EXPECT_EQ(dos.SetCurrentDrive('B'), DosError::kInvalidDrive);
+  EXPECT_EQ(Find("A:*.FAK", DosAttr::kAnyFile), std::vector<std::string>{"AMERIKA.FAK"});
+
+  EXPECT_EQ(dos.GetDiskFree('B').sectorsPerCluster, 0xFFFF);
+  DiskFree c = dos.GetDiskFree(0);
+  EXPECT_NE(c.sectorsPerCluster, 0xFFFF);
+  EXPECT_GE(c.sectorsPerCluster, 1);
+  EXPECT_EQ(c.bytesPerSector, 512);
+  EXPECT_LE(c.freeClusters, c.totalClusters);
+  EXPECT_GT(c.totalClusters, 0);
+
+  ASSERT_EQ(dos.SetCurrentDrive('a'), 0);
+  EXPECT_EQ(dos.MediaByte(0), Byte{0xF0});
+  EXPECT_EQ(dos.CurrentDirectory(), "A:\\");
+  EXPECT_EQ(dos.Version(), 0x0005);
+}
+
+}  // namespace
+}  // namespace velta::platform

@@ -1,0 +1,342 @@
+#include "platform/host.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+#include "tests/platform/temp_dir.h"
+
+namespace velta::platform {
+namespace {
+
+using namespace velta::literals;
+using velta::testing::TempDir;
+
+// A screen of its own size whose version the test moves on.
+class FakeScreen : public FrameSource {
+ public:
+  FakeScreen(int width, int height) : width_(width), height_(height), pixels_(width * height, 1) {
+    palette_[1] = 0x00AA00;
+  }
+  FrameView Frame() const override { return {width_, height_, pixels_.data(), palette_.data()}; }
+  std::uint64_t Version() const override { return version; }
+  std::uint64_t version = 1;
+
+ private:
+  int width_, height_;
+  std::vector<Byte> pixels_;
+  std::array<std::uint32_t, 256> palette_{};
+};
+
+// Records what the host asks of its backend.
+class RecordingBackend : public Backend {
+ public:
+  struct Log {
+    int presents = 0;
+    std::vector<std::int64_t> waitSlack;  // deadline − now at each wait; -1 without a deadline
+  };
+  explicit RecordingBackend(Log& log) : log_(log) {}
+  void Present(const FrameView&, const MouseDevice&) override { ++log_.presents; }
+  bool Wait(Host& host, std::optional<std::uint64_t> deadline) override {
+    log_.waitSlack.push_back(deadline ? static_cast<std::int64_t>(*deadline) - static_cast<std::int64_t>(host.Now())
+                                      : -1);
+    return false;
+  }
+
+ private:
+  Log& log_;
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  // A headless host on the virtual clock, with `script` as its input.
+  Host& Make(const std::string& script = "", unsigned heapKB = 16 * 1024) {
+    Options o;
+    o.dataDir = dir.path();
+    o.headless = true;
+    o.heapKB = heapKB;
+    o.snapshotDir = dir.path();
+    return Adopt(std::make_unique<Host>(o, nullptr, script));
+  }
+  Host& Adopt(std::unique_ptr<Host> h) {
+    host = std::move(h);
+    host->out = &out;
+    host->err = &err;
+    host->trace.KeepInMemory();
+    SetCurrentHost(host.get());
+    return *host;
+  }
+  void TearDown() override { SetCurrentHost(nullptr); }
+
+  // Runs `body`, which must end the program; returns the halt code.
+  template <typename Body>
+  std::optional<int> HaltCodeOf(Body body) {
+    try {
+      body();
+    } catch (const HaltSignal& h) {
+      return h.code;
+    }
+    return std::nullopt;
+  }
+
+  TempDir dir;
+  std::ostringstream out, err;
+  std::unique_ptr<Host> host;
+};
+
+TEST_F(HostTest, HeapOverflowIsRunTimeError203) {
+  Host& h = Make("", 1);
+  h.heap.Allocate(1000);
+  EXPECT_EQ(h.heap.MaxAvail(), 24u);
+  EXPECT_FALSE(h.heap.TryAllocate(25));
+  EXPECT_EQ(HaltCodeOf([&] { h.heap.Allocate(25); }), 203);
+  EXPECT_EQ(h.exit.exitCode, 203);
+  EXPECT_TRUE(h.exit.errorAddr);
+  EXPECT_EQ(h.exit.ProcessStatus(), 203);
+  EXPECT_EQ(h.heap.Used(), 1000u);
+
+  h.heap.SetCapacity(500);
+  EXPECT_EQ(h.heap.MaxAvail(), 0u);
+  h.heap.Release(5000);
+  EXPECT_EQ(h.heap.Used(), 0u);
+  EXPECT_EQ(h.heap.MaxAvail(), 500u);
+}
+
+TEST_F(HostTest, DevicesFollowTheOptions) {
+  Options o;
+  o.dataDir = dir.path();
+  o.headless = true;
+  o.mouse = false;
+  o.adapter = Adapter::Hercules;
+  TempDir floppy;
+  o.drives['A'] = floppy.path();
+  o.currentDrive = 'A';
+  Host& h = Adopt(std::make_unique<Host>(o, nullptr));
+  EXPECT_FALSE(h.mouse.Installed());
+  EXPECT_EQ(h.video.adapter(), Adapter::Hercules);
+  EXPECT_EQ(h.dos.CurrentDrive(), 'A');
+  EXPECT_EQ(h.dos.MediaByte('A'), Byte{0xF0});
+  EXPECT_TRUE(h.clock.IsVirtual());
+  EXPECT_TRUE(h.Scripted());
+
+  o.headless = false;
+  o.currentDrive = 'B';
+  EXPECT_THROW(Host(o, nullptr), std::runtime_error);
+}
+
+TEST_F(HostTest, ConsoleOutputGoesToScreenStdoutAndTrace) {
+  Host& h = Make();
+  std::string screen;
+  h.SetConsoleScreen([&](std::string_view bytes) { screen += bytes; });
+  h.ConsoleWrite("\a\r\nKolvo driver NOT loaded\r\n");
+  h.ConsoleWrite("Не хватает памяти. Дальнейшая pабота невозможна"_cp866);
+  h.ConsoleWrite("\r\nA\rB");
+  h.ConsoleWrite("\n");
+  h.ConsoleWrite("Läsfel\r\n"_cp437, CodePage::Cp437);
+
+  EXPECT_EQ(screen.substr(0, 3), "\a\r\n");
+  EXPECT_EQ(screen.size(), 3 + 25 + 47 + 2 + 3 + 1 + 8u);
+  EXPECT_EQ(out.str(),
+            "\a\nKolvo driver NOT loaded\nНе хватает памяти. Дальнейшая pабота невозможна\nAB\nLäsfel\n");
+  EXPECT_EQ(h.trace.Lines(),
+            "{\"t\":0,\"ev\":\"console\",\"s\":\"\\u0007\"}\n"
+            "{\"t\":0,\"ev\":\"console\",\"s\":\"Kolvo driver NOT loaded\"}\n"
+            "{\"t\":0,\"ev\":\"console\",\"s\":\"Не хватает памяти. Дальнейшая pабота невозможна\"}\n"
+            "{\"t\":0,\"ev\":\"console\",\"s\":\"AB\"}\n"
+            "{\"t\":0,\"ev\":\"console\",\"s\":\"Läsfel\"}\n");
+}
+
+TEST_F(HostTest, StandardOutputGoesThroughTheRoutineInForce) {
+  Host& h = Make();
+  h.StdWrite("HALT(");
+  h.StdWriteLine("1)");
+  EXPECT_EQ(out.str(), "HALT(1)\n");
+
+  std::vector<std::string> calls;
+  h.outputRoutine.write = [&](std::string_view bytes, CodePage) { calls.emplace_back(bytes); };
+  h.StdWriteLine("500");
+  EXPECT_EQ(calls, std::vector<std::string>{"500\r\n"});
+  h.outputRoutine = h.ConsoleRoutine();
+  h.StdWrite("x");
+  EXPECT_EQ(out.str(), "HALT(1)\nx");
+}
+
+TEST_F(HostTest, ConsoleReadLineEchoesAndEditsUntilEnter) {
+  Host& h = Make("type ab\nkey Backspace Left c Enter\n");
+  EXPECT_EQ(h.ConsoleReadLine(), "ac");
+  EXPECT_EQ(out.str(), "ab\b \bc\n");
+  EXPECT_EQ(h.trace.Lines(), "{\"t\":0,\"ev\":\"console\",\"s\":\"ac\"}\n");
+}
+
+TEST_F(HostTest, ScriptedInputArrivesAtIdlePoints) {
+  Host& h = Make("wait 500\nkey x F1\n");
+  EXPECT_FALSE(h.KeyPressed());  // the wait passes at this poll
+  EXPECT_EQ(h.Now(), 500u);
+  EXPECT_TRUE(h.KeyPressed());
+  EXPECT_EQ(h.ReadKey(), 'x');
+  EXPECT_EQ(h.ReadKey(), 0);
+  EXPECT_EQ(h.ReadKey(), 0x3B);
+  EXPECT_FALSE(h.ScriptActive());
+}
+
+TEST_F(HostTest, ATimedWaitUsesUpWhatItNeedsOfAScriptWait) {
+  Host& h = Make("wait 1000\nkey Enter\n");
+  EXPECT_FALSE(h.IdleUntil(300));
+  EXPECT_EQ(h.Now(), 300u);
+  EXPECT_EQ(h.ReadKey(), 0x0D);  // the blocking read takes the other 700 ms
+  EXPECT_EQ(h.Now(), 1000u);
+
+  Host& g = Make("wait 100\nwait 100\nkey z\n");
+  EXPECT_TRUE(g.IdleUntil(1000));
+  EXPECT_EQ(g.Now(), 200u);
+  EXPECT_EQ(g.ReadKey(), 'z');
+
+  Host& k = Make("wait 300\nkey k\n");
+  EXPECT_FALSE(k.IdleUntil(300));
+  EXPECT_EQ(k.Now(), 300u);
+  EXPECT_TRUE(k.KeyPressed());
+}
+
+TEST_F(HostTest, PauseLetsTimePassAndLeavesTheScript) {
+  Host& h = Make("key a\n");
+  h.Pause(250);
+  EXPECT_EQ(h.Now(), 250u);
+  EXPECT_TRUE(h.keys.Empty());
+  EXPECT_TRUE(h.KeyPressed());
+}
+
+TEST_F(HostTest, SnapshotsAreTakenOnTheWayToTheNextCommand) {
+  FakeScreen screen(8, 6);
+  Host& h = Make("snap first\nkey q\n");
+  h.SetFrameSource(&screen);
+  EXPECT_EQ(h.ReadKey(), 'q');
+  EXPECT_EQ(h.Now(), 0u);
+  std::string png = dir.Read("first.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(png[19], 8);
+  EXPECT_EQ(png[23], 6);
+}
+
+TEST_F(HostTest, MouseReadsThatAnswerAsBeforeAreIdlePoints) {
+  Host& h = Make("move 10 20\nclick\n");
+  Regs range;
+  range.ax = 8, range.cx = 0, range.dx = 349;
+  h.MouseCall(range);
+  auto read = [&] {
+    Regs r;
+    r.ax = 3;
+    h.MouseCall(r);
+    return r;
+  };
+  EXPECT_EQ(read().cx, 0);  // a first read is no poll
+  Regs moved = read();
+  EXPECT_EQ(moved.cx, 10);
+  EXPECT_EQ(moved.dx, 349 - 20);  // lower-left origin turned around
+  EXPECT_EQ(read().bx, 1);
+  EXPECT_EQ(read().bx, 0);
+
+  FakeScreen cga(640, 200);
+  Host& g = Make("move 0 0\n");
+  g.SetFrameSource(&cga);
+  Regs r;
+  r.ax = 3;
+  g.MouseCall(r);
+  g.MouseCall(r);
+  EXPECT_EQ(r.dx, 199);
+}
+
+TEST_F(HostTest, CloseRequestIsDeliveredAsAnInput) {
+  Host& h = Make("close\n");
+  int calls = 0;
+  h.onCloseRequest = [&] { ++calls; };
+  EXPECT_TRUE(h.IdleUntil(100));
+  EXPECT_TRUE(h.closeRequested);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HostTest, AnExhaustedScriptEndsTheRunAfterAMinute) {
+  Host& h = Make("key a\n");
+  EXPECT_EQ(h.ReadKey(), 'a');
+  EXPECT_FALSE(h.IdleUntil(h.Now() + 1000));
+  EXPECT_EQ(h.Now(), 1000u);
+  EXPECT_EQ(HaltCodeOf([&] {
+              for (;;) h.KeyPressed();
+            }),
+            0);
+  EXPECT_EQ(h.Now(), 60000u);
+  EXPECT_EQ(err.str(), "script exhausted\n");
+  EXPECT_EQ(h.exit.ProcessStatus(), 3);
+  EXPECT_EQ(h.exit.exitCode, 0);
+
+  EXPECT_EQ(HaltCodeOf([&] { h.ReadKey(); }), 0);  // a later wait ends at once, reported once
+  EXPECT_EQ(err.str(), "script exhausted\n");
+
+  Host& g = Make("");
+  EXPECT_EQ(HaltCodeOf([&] { g.ReadKey(); }), 0);
+  EXPECT_EQ(g.Now(), 60000u);
+  Host& p = Make("");
+  EXPECT_EQ(HaltCodeOf([&] { p.Pause(100000); }), 0);
+  EXPECT_EQ(p.Now(), 60000u);
+}
+
+TEST_F(HostTest, ThePresentedFrameIsRefreshedOnlyWhenItChanged) {
+  RecordingBackend::Log log;
+  Options o;
+  o.dataDir = dir.path();
+  Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
+  FakeScreen screen(16, 16);
+  h.SetFrameSource(&screen);
+  h.PresentIfChanged();
+  h.PresentIfChanged();
+  EXPECT_EQ(log.presents, 1);
+  screen.version = 2;
+  h.PresentIfChanged();
+  EXPECT_EQ(log.presents, 2);
+  h.mouse.MoveTo(3, 3);  // a hidden pointer changes nothing
+  h.PresentIfChanged();
+  EXPECT_EQ(log.presents, 2);
+  Regs show;
+  show.ax = 1;
+  h.MouseCall(show);
+  h.PresentIfChanged();
+  h.mouse.MoveTo(4, 3);
+  h.PresentIfChanged();
+  EXPECT_EQ(log.presents, 4);
+}
+
+TEST_F(HostTest, RepeatedEmptyPollsWaitALittle) {
+  RecordingBackend::Log log;
+  Options o;
+  o.dataDir = dir.path();
+  Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(h.KeyPressed());
+  ASSERT_EQ(log.waitSlack.size(), 10u);
+  for (int i = 0; i < 8; ++i) EXPECT_LE(log.waitSlack[i], 0) << i;
+  EXPECT_GT(log.waitSlack[8], 0);
+  EXPECT_LE(log.waitSlack[8], 10);
+  h.IdleUntil(h.Now() + 500);
+  EXPECT_GT(log.waitSlack.back(), 400);
+  h.KeyPressed();
+  EXPECT_LE(log.waitSlack.back(), 0);  // the count starts again after another wait
+}
+
+TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {
+  Host& h = Make();
+  EXPECT_EQ(HaltCodeOf([] { HaltFatal(0); }), 0);
+  EXPECT_EQ(h.exit.ProcessStatus(), 1);
+  Host& g = Make();
+  EXPECT_EQ(HaltCodeOf([] { Halt(3); }), 3);
+  EXPECT_EQ(g.exit.exitCode, 3);
+  EXPECT_FALSE(g.exit.errorAddr);
+  EXPECT_EQ(g.exit.ProcessStatus(), 3);
+}
+
+TEST(HostDeathTest, UsingTheHostOutsideARunAborts) {
+  SetCurrentHost(nullptr);
+  EXPECT_DEATH(TheHost(), "no current host");
+}
+
+}  // namespace
+}  // namespace velta::platform

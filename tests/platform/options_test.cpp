@@ -1,0 +1,87 @@
+#include "platform/options.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/platform/temp_dir.h"
+
+namespace velta::platform {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+  args.insert(args.begin(), "velta");
+  std::string e;
+  auto o = ParseOptions(args, e);
+  if (error) *error = e;
+  return o;
+}
+
+TEST(Options, OursAreTakenAnywhereAndTheRestKeepsItsOrder) {
+  auto o = Parse({"--headless", "ega", "--adapter=hercules", "MONO", "--no-mouse", "--heap=64",
+                  "--scale=3", "--fullscreen", "--drive=a=/tmp/floppy", "--current-drive=A",
+                  "--script=s.txt", "--trace=t.jsonl", "--snapshots=shots", "--data-dir=/data"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->args, (std::vector<std::string>{"ega", "MONO"}));
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->adapter, Adapter::Hercules);
+  EXPECT_FALSE(o->mouse);
+  EXPECT_EQ(o->heapKB, 64u);
+  EXPECT_EQ(o->scale, 3);
+  EXPECT_TRUE(o->fullscreen);
+  EXPECT_EQ(o->drives.at('A'), "/tmp/floppy");
+  EXPECT_EQ(o->currentDrive, 'A');
+  EXPECT_EQ(o->scriptFile, "s.txt");
+  EXPECT_EQ(o->traceFile, "t.jsonl");
+  EXPECT_EQ(o->snapshotDir, "shots");
+  EXPECT_EQ(o->dataDir, "/data");
+}
+
+TEST(Options, DefaultsWithoutOptions) {
+  auto o = Parse({});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->adapter, Adapter::Vga);
+  EXPECT_TRUE(o->mouse);
+  EXPECT_EQ(o->heapKB, 16u * 1024);
+  EXPECT_EQ(o->currentDrive, 'C');
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->dataDir, DefaultDataDir());
+}
+
+TEST(Options, MalformedOrUnknownOptionsAreErrors) {
+  for (std::string arg : {"--frobnicate", "--adapter=svga", "--heap=0", "--heap=12x", "--scale=0",
+                          "--drive=A", "--drive=AB=/x", "--current-drive=B", "--help=yes",
+                          "--script=", "--trace"}) {
+    SCOPED_TRACE(arg);
+    std::string error;
+    EXPECT_FALSE(Parse({arg}, &error));
+    EXPECT_NE(error.find(arg.substr(0, arg.find('='))), std::string::npos) << error;
+  }
+}
+
+TEST(Options, DefaultDataDirIsTheCurrentDirectoryWhenItHoldsTheDriverFile) {
+  auto cwd = std::filesystem::current_path();
+  velta::testing::TempDir withData, without;
+  withData.Write("kvega.COM", "");
+  std::filesystem::current_path(withData.path());
+  std::string found = DefaultDataDir();
+  std::filesystem::current_path(without.path());
+  std::string fallback = DefaultDataDir();
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(std::filesystem::path(found), std::filesystem::canonical(withData.path()));
+  EXPECT_EQ(fallback, VELTA_SOURCE_DATA_DIR);
+}
+
+TEST(Options, UsageListsEveryOption) {
+  std::string usage = UsageText("veltaed");
+  EXPECT_EQ(usage.rfind("Usage: veltaed", 0), 0u);
+  for (const char* option : {"--help", "--version", "--data-dir=", "--drive=", "--current-drive=",
+                             "--adapter=", "--no-mouse", "--heap=", "--scale=", "--fullscreen",
+                             "--headless", "--script=", "--trace=", "--snapshots="}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace velta::platform

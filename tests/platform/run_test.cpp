@@ -1,0 +1,196 @@
+#include "platform/run.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/host.h"
+#include "tests/platform/temp_dir.h"
+
+namespace velta::platform {
+namespace {
+
+using namespace velta::literals;
+
+// The last line of a trace.
+std::string LastEvent(const std::string& trace) {
+  if (trace.empty()) return "";
+  std::size_t end = trace.size() - 1;
+  std::size_t start = trace.rfind('\n', end - 1);
+  return trace.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// A program whose main does `body` after installing an exit procedure that
+// writes what it sees and then clears the exit code, as the graphics
+// layer's exit procedure does after its termination line.
+ProgramSpec ProgramThat(std::function<void()> body) {
+  ProgramSpec spec;
+  spec.name = "velta";
+  spec.main = [body] {
+    TheHost().exit.Install([] {
+      Host& h = TheHost();
+      h.StdWrite("exit " + std::to_string(h.exit.exitCode) + (h.exit.errorAddr ? " at" : ""));
+      h.exit.exitCode = 0;
+      h.exit.errorAddr.reset();
+    });
+    body();
+  };
+  return spec;
+}
+
+TEST(Run, HowTheProgramEndsDecidesItsStatus) {
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    int status;
+    const char* seen;  // by the exit procedure
+  } cases[] = {
+      {"return", [] {}, 0, "exit 0"},
+      {"Halt(0)", [] { Halt(0); }, 0, "exit 0"},
+      {"Halt(3)", [] { Halt(3); }, 3, "exit 3"},
+      {"HaltFatal(0)", [] { HaltFatal(0); }, 1, "exit 0"},
+      {"HaltFatal(1)", [] { HaltFatal(1); }, 1, "exit 1"},
+      {"RunError(203)", [] { RunError(203); }, 203, "exit 203 at"},
+      {"bad_alloc", [] { throw std::bad_alloc(); }, 203, "exit 203 at"},
+      {"other exception", [] { throw std::logic_error("oops"); }, 217, "exit 217 at"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = RunInProcess(ProgramThat(c.body), {}, "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.seen);
+    EXPECT_EQ(LastEvent(r.trace), "{\"t\":0,\"ev\":\"exit\",\"code\":" + std::to_string(c.status) + "}");
+  }
+  EXPECT_FALSE(HasHost());
+}
+
+TEST(Run, ExitProceduresRunLatestFirstEachOnce) {
+  ProgramSpec spec;
+  spec.name = "velta";
+  spec.main = [] {
+    ExitChain& chain = TheHost().exit;
+    auto write = [](const char* s) { return [s] { TheHost().StdWrite(s); }; };
+    chain.Install(write("A"));
+    chain.Install([] {
+      TheHost().StdWrite("B" + std::to_string(TheHost().exit.exitCode));
+    });
+    chain.Install([] {
+      TheHost().StdWrite("C");
+      Halt(7);
+    });
+    chain.Install([] { throw std::runtime_error("broken"); });
+    chain.Install(write("D"));
+    Halt(3);
+  };
+  RunResult r = RunInProcess(spec, {}, "");
+  EXPECT_EQ(r.out, "DCB7A");
+  EXPECT_EQ(r.status, 3);
+
+  ExitChain chain;
+  int runs = 0;
+  chain.Install([&] { ++runs; });
+  chain.Run();
+  chain.Run();
+  EXPECT_EQ(runs, 1);
+}
+
+// Reads keys until the script runs out.
+ProgramSpec KeyLoop() {
+  ProgramSpec spec;
+  spec.name = "veltaed";
+  spec.main = [] {
+    Host& h = TheHost();
+    h.exit.Install([] { TheHost().StdWrite("[exit " + std::to_string(TheHost().exit.exitCode) + "]"); });
+    for (;;) {
+      if (!h.KeyPressed()) continue;
+      Byte b = h.ReadKey();
+      h.StdWrite(std::string(1, static_cast<char>(b)) + "@" + std::to_string(h.Now()) + " ");
+    }
+  };
+  return spec;
+}
+
+TEST(Run, AScriptedRunEndsWithStatus3WhenItsScriptIsExhausted) {
+  RunResult r = RunInProcess(KeyLoop(), {"EGA"}, "key a\nwait 250\ntype bc\nwait 100\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "script exhausted\n");
+  EXPECT_EQ(r.out, "a@0 b@250 c@250 [exit 0]");
+  EXPECT_EQ(LastEvent(r.trace), "{\"t\":60350,\"ev\":\"exit\",\"code\":3}");
+}
+
+TEST(Run, ConsoleLinesAppearInTheTrace) {
+  ProgramSpec spec;
+  spec.name = "velta";
+  spec.main = [] {
+    TheHost().StdWriteLine("Programmet fungerar inte tillsammans");
+    TheHost().StdWriteLine("Ты хочешь закончить?"_cp866);
+  };
+  RunResult r = RunInProcess(spec, {}, "");
+  EXPECT_EQ(r.out, "Programmet fungerar inte tillsammans\nТы хочешь закончить?\n");
+  EXPECT_EQ(r.trace,
+            "{\"t\":0,\"ev\":\"console\",\"s\":\"Programmet fungerar inte tillsammans\"}\n"
+            "{\"t\":0,\"ev\":\"console\",\"s\":\"Ты хочешь закончить?\"}\n"
+            "{\"t\":0,\"ev\":\"exit\",\"code\":0}\n");
+}
+
+TEST(Run, TheProgramSeesItsOwnArgumentsAndOurOptions) {
+  velta::testing::TempDir data;
+  ProgramSpec spec;
+  spec.name = "velta";
+  spec.installResident = [](Host& h) { h.StdWrite("resident "); };
+  spec.main = [] {
+    Host& h = TheHost();
+    for (const std::string& a : h.options.args) h.StdWrite(a + " ");
+    h.StdWrite(h.options.adapter == Adapter::Cga ? "cga " : "? ");
+    h.StdWrite(h.dos.CurrentDirectory());
+  };
+  RunResult r = RunInProcess(spec, {"CGA", "--adapter=cga", "--data-dir=" + data.path(), "MONO"}, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "resident CGA MONO cga C:\\");
+}
+
+TEST(Run, CommandLineAndScriptErrors) {
+  ProgramSpec spec = ProgramThat([] {});
+  RunResult help = RunInProcess(spec, {"--help"}, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, UsageText("velta"));
+  RunResult version = RunInProcess(spec, {"--version"}, "");
+  EXPECT_EQ(version.out, std::string("velta ") + VELTA_VERSION + "\n");
+
+  RunResult bad = RunInProcess(spec, {"--colour=red"}, "");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "velta: --colour=red: unknown option\nTry 'velta --help' for more information.\n");
+  EXPECT_EQ(bad.out, "");
+
+  RunResult script = RunInProcess(spec, {}, "key Enter\njump\n");
+  EXPECT_EQ(script.status, 2);
+  EXPECT_EQ(script.err, "velta: line 2: unknown command 'jump'\n");
+  EXPECT_EQ(script.trace, "");
+}
+
+TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
+  ProgramSpec spec = ProgramThat([] {});
+  auto none = [](const Options&) { return std::unique_ptr<Backend>(); };
+  EXPECT_EQ(RunProgram({"velta"}, spec, none), 1);
+
+  auto headless = [](const Options&) { return MakeHeadlessBackend(); };
+  ::testing::internal::CaptureStderr();
+  int status = RunProgram({"velta", "--script=/nonexistent/s.txt"}, spec, headless);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(err, "velta: cannot read the script /nonexistent/s.txt\n");
+
+  velta::testing::TempDir dir;
+  dir.Write("s.txt", "wait 5\n");
+  ::testing::internal::CaptureStdout();
+  status = RunProgram({"velta", "--script=" + dir / "s.txt", "--trace=" + dir / "t.jsonl"}, spec, headless);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "exit 0");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.Read("t.jsonl"), "{\"t\":0,\"ev\":\"exit\",\"code\":0}\n");
+  EXPECT_FALSE(HasHost());
+}
+
+}  // namespace
+}  // namespace velta::platform

@@ -1,0 +1,65 @@
+#include "platform/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/platform/temp_dir.h"
+
+namespace velta::platform {
+namespace {
+
+using namespace velta::literals;
+
+TEST(Trace, EventsAreExactJsonLines) {
+  Trace trace;
+  trace.KeepInMemory();
+  trace.Text(12, 0, 336, 15, "Выход"_cp866);
+  trace.Text(13, 8, 0, 1, "◄─┘ \x07"_cp866);
+  trace.Console(14, "Hittar ingen fil");
+  trace.Exit(15, 3);
+  EXPECT_EQ(trace.Lines(),
+            "{\"t\":12,\"ev\":\"text\",\"x\":0,\"y\":336,\"colour\":15,\"s\":\"Выход\"}\n"
+            "{\"t\":13,\"ev\":\"text\",\"x\":8,\"y\":0,\"colour\":1,\"s\":\"◄─┘ •\"}\n"
+            "{\"t\":14,\"ev\":\"console\",\"s\":\"Hittar ingen fil\"}\n"
+            "{\"t\":15,\"ev\":\"exit\",\"code\":3}\n");
+}
+
+TEST(Trace, JsonStringEscapes) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\b", "\"a\\\\b\""},
+      {"1\n2\r3\t4", "\"1\\n2\\r3\\t4\""},
+      {"\x07\x1B", "\"\\u0007\\u001b\""},
+      {"Läsfel ◄", "\"Läsfel ◄\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(JsonString(c.in), c.out);
+  }
+}
+
+TEST(Trace, WritesToItsFileAndNothingWhenInactive) {
+  velta::testing::TempDir dir;
+  {
+    Trace trace;
+    ASSERT_TRUE(trace.OpenFile(dir / "run.jsonl"));
+    trace.Exit(7, 0);
+    EXPECT_EQ(trace.Lines(), "");
+  }
+  EXPECT_EQ(dir.Read("run.jsonl"), "{\"t\":7,\"ev\":\"exit\",\"code\":0}\n");
+
+  Trace off;
+  EXPECT_FALSE(off.OpenFile(""));
+  EXPECT_FALSE(off.Active());
+  off.Exit(1, 1);
+  EXPECT_EQ(off.Lines(), "");
+}
+
+}  // namespace
+}  // namespace velta::platform
