@@ -47,13 +47,13 @@ void ColourRow() {
 }
 
 void PaintModes() {
-  const Int16 y1 = ScreenY(180), y2 = ScreenY(330);
+  const Int16 y1 = ScreenY(210), y2 = ScreenY(330);
   const char* names[] = {"0 replace", "2 or", "3 xor"};
   const Word modes[] = {0, 2, 3};
   for (int i = 0; i < 3; ++i) {
-    Int16 x = ScreenX(static_cast<Int16>(-480 + i * 110));
+    Int16 x = ScreenX(static_cast<Int16>(-480 + i * 120));
     SetPaintMode(0);
-    SetColorIndex(LogicalColour(1));
+    SetColorIndex(LogicalColour(7));
     FillBlock(kSolidPattern, x, static_cast<Int16>(x + 60), y1, y2);
     SetPaintMode(modes[i]);
     SetColorIndex(LogicalColour(12));
@@ -87,9 +87,9 @@ void Patterns() {
 void Texts(Handle font) {
   const std::string_view line = "Built-in ◄─┘ Пpивет, миp! Ёё ABC xyz 0123"_cp866;
   SelectFont(0);
-  Label(ScreenX(-490), ScreenY(120), line, LogicalColour(15));
+  Label(ScreenX(-490), ScreenY(110), line, LogicalColour(15));
   SelectFont(font);
-  Label(ScreenX(-490), ScreenY(40), "VELTA.FON ◄─┘ Стpаны миpа: Афpика, Евpопа"_cp866, LogicalColour(11));
+  Label(ScreenX(-490), ScreenY(30), "VELTA.FON ◄─┘ Стpаны миpа: Афpика, Евpопа"_cp866, LogicalColour(11));
   SelectFont(0);
 }
 
