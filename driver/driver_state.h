@@ -200,6 +200,9 @@ struct Driver::State {
   void DrawGlyph(const Font& f, Byte ch, bool opaqueCell);
   int TextWidth(const Font& f, std::string_view text) const;
 
+  // ---- editing in place (input.cpp)
+  class LineEditor;
+
   // ---- text screen (textscreen.cpp)
   void ClearTextScreen();
   void RenderTextFrame() const;

@@ -52,6 +52,103 @@ void Driver::WaitKey(Word limitMs, Byte& key) {
   }
 }
 
+// One EditRead: the text, its cursor and what has been drawn of it.
+class Driver::State::LineEditor {
+ public:
+  LineEditor(State& s, const Font& f, std::string& text, std::size_t limit)
+      : s_(s), f_(f), win_(s.Current()), text_(text), limit_(limit), x0_(win_.posX),
+        cellBottom_(s.DeviceY(win_.posY) - f.base), cursor_(text.size()) {}
+
+  // Draws the text opaque in replace mode; what a longer text covered
+  // before becomes background.
+  void Redraw() {
+    win_.posX = x0_;
+    for (char c : text_) s_.DrawGlyph(f_, static_cast<Byte>(c), true);
+    const int width = win_.posX - x0_;
+    if (width < drawnWidth_) {
+      const Rect rest{s_.DeviceX(x0_ + width), s_.DeviceX(x0_ + drawnWidth_ - 1), cellBottom_,
+                      cellBottom_ + f_.height - 1};
+      s_.FillRect(Intersect(rest, s_.Clip()), kSolidPattern, static_cast<Byte>(win_.backColour));
+    }
+    drawnWidth_ = std::max(drawnWidth_, width);
+    win_.posX = x0_;
+    s_.Touch();
+  }
+
+  // Draws or removes the cursor (exclusive-or).
+  void ToggleCursor() {
+    const int x = x0_ + s_.TextWidth(f_, std::string_view(text_).substr(0, cursor_));
+    int w = cursor_ < text_.size() ? f_.width[static_cast<Byte>(text_[cursor_])] : f_.width[' '];
+    if (w <= 0) w = 8;
+    const int rows = insert_ ? std::min(2, f_.height) : f_.height;
+    Byte v = static_cast<Byte>(s_.colour ^ win_.backColour);
+    if (v == 0) v = static_cast<Byte>(s_.MaxColour());
+    s_.paintMode = 3;
+    const Rect cell{s_.DeviceX(x), s_.DeviceX(x + w - 1), cellBottom_, cellBottom_ + rows - 1};
+    s_.FillRect(Intersect(cell, s_.Clip()), kSolidPattern, v);
+    s_.paintMode = 0;
+    s_.Touch();
+  }
+
+  // Acts on an ordinary character; true when it ends the edit.
+  bool Character(Byte ch, const KeySet& terminators) {
+    if (ch >= 0x20) {
+      Put(static_cast<char>(ch));
+    } else if (ch == kBackspace) {
+      if (cursor_ > 0) Erase(--cursor_);
+    } else {
+      return InSet(terminators, ch);
+    }
+    return false;
+  }
+
+  // Acts on an extended key; true when it ends the edit.
+  bool Extended(Byte scan, const KeySet& terminators) {
+    switch (scan) {
+      case Scan::kLeft:
+        if (cursor_ > 0) --cursor_;
+        return false;
+      case Scan::kRight:
+        if (cursor_ < text_.size()) ++cursor_;
+        return false;
+      case Scan::kHome: cursor_ = 0; return false;
+      case Scan::kEnd: cursor_ = text_.size(); return false;
+      case Scan::kDel:
+        if (cursor_ < text_.size()) Erase(cursor_);
+        return false;
+      case Scan::kIns: insert_ = !insert_; return false;
+      default: return InSet(terminators, scan);
+    }
+  }
+
+ private:
+  void Put(char c) {
+    if (insert_ || cursor_ == text_.size()) {
+      if (text_.size() >= limit_) return;
+      text_.insert(cursor_, 1, c);
+    } else {
+      text_[cursor_] = c;
+    }
+    ++cursor_;
+    Redraw();
+  }
+  void Erase(std::size_t at) {
+    text_.erase(at, 1);
+    Redraw();
+  }
+
+  State& s_;
+  const Font& f_;
+  Window& win_;
+  std::string& text_;
+  const std::size_t limit_;
+  const int x0_;
+  const int cellBottom_;
+  std::size_t cursor_;
+  bool insert_ = true;
+  int drawnWidth_ = 0;
+};
+
 // Edits `text` at the current position, opaque in the current colour on the
 // window's background, with the cursor drawn in exclusive-or: an underline
 // in insert mode (the mode at the start), the whole cell in overwrite mode.
@@ -75,92 +172,24 @@ void Driver::EditRead(std::string& text, const KeySet& terminators, Int16 maxLen
   }
   const auto limit = static_cast<std::size_t>(maxLength);
   if (text.size() > limit) text.resize(limit);
-
-  Window& win = s.Current();
-  const int x0 = win.posX, y0 = win.posY;
-  const int cellBottom = s.DeviceY(y0) - f.base;
   const Byte savedMode = s.paintMode;
-  std::size_t cursor = text.size();
-  bool insert = true;
-  int drawnWidth = 0;
-
-  auto redraw = [&] {
-    s.paintMode = 0;
-    win.posX = x0;
-    for (char c : text) s.DrawGlyph(f, static_cast<Byte>(c), true);
-    const int width = win.posX - x0;
-    if (width < drawnWidth) {
-      const Rect rest{s.DeviceX(x0 + width), s.DeviceX(x0 + drawnWidth - 1), cellBottom, cellBottom + f.height - 1};
-      s.FillRect(Intersect(rest, s.Clip()), kSolidPattern, static_cast<Byte>(win.backColour));
-    }
-    drawnWidth = std::max(drawnWidth, width);
-    s.Touch();
-  };
-  auto toggleCursor = [&] {
-    const int x = x0 + s.TextWidth(f, std::string_view(text).substr(0, cursor));
-    int w = cursor < text.size() ? f.width[static_cast<Byte>(text[cursor])] : f.width[' '];
-    if (w <= 0) w = 8;
-    const int rows = insert ? std::min(2, f.height) : f.height;
-    Byte v = static_cast<Byte>(s.colour ^ win.backColour);
-    if (v == 0) v = static_cast<Byte>(s.MaxColour());
-    s.paintMode = 3;
-    const Rect cell{s.DeviceX(x), s.DeviceX(x + w - 1), cellBottom, cellBottom + rows - 1};
-    s.FillRect(Intersect(cell, s.Clip()), kSolidPattern, v);
-    s.paintMode = 0;
-    s.Touch();
-  };
-  auto putChar = [&](char c) {
-    if (insert || cursor == text.size()) {
-      if (text.size() >= limit) return;
-      text.insert(cursor, 1, c);
-    } else {
-      text[cursor] = c;
-    }
-    ++cursor;
-    redraw();
-  };
-
-  redraw();
+  s.paintMode = 0;
+  State::LineEditor editor(s, f, text, limit);
+  editor.Redraw();
   for (bool done = false; !done;) {
-    toggleCursor();
+    editor.ToggleCursor();
     const Byte ch = s.host.ReadKey();
     const Byte scan = ch == 0 ? s.host.ReadKey() : 0;
-    toggleCursor();
-    if (ch >= 0x20) {
-      putChar(static_cast<char>(ch));
-    } else if (ch == kBackspace) {
-      if (cursor > 0) {
-        text.erase(--cursor, 1);
-        redraw();
-      }
-    } else if (ch != 0) {
-      if (InSet(terminators, ch)) {
-        lastKey = {ch, ScanOfChar(ch)};
-        done = true;
-      }
-    } else if (scan == Scan::kLeft) {
-      if (cursor > 0) --cursor;
-    } else if (scan == Scan::kRight) {
-      if (cursor < text.size()) ++cursor;
-    } else if (scan == Scan::kHome) {
-      cursor = 0;
-    } else if (scan == Scan::kEnd) {
-      cursor = text.size();
-    } else if (scan == Scan::kDel) {
-      if (cursor < text.size()) {
-        text.erase(cursor, 1);
-        redraw();
-      }
-    } else if (scan == Scan::kIns) {
-      insert = !insert;
-    } else if (InSet(terminators, scan)) {
-      lastKey = {0, scan};
-      done = true;
+    editor.ToggleCursor();
+    if (ch != 0) {
+      done = editor.Character(ch, terminators);
+      if (done) lastKey = {ch, ScanOfChar(ch)};
+    } else {
+      done = editor.Extended(scan, terminators);
+      if (done) lastKey = {0, scan};
     }
   }
   s.paintMode = savedMode;
-  win.posX = x0;
-  win.posY = y0;
 }
 
 }  // namespace velta::driver

@@ -2,6 +2,7 @@
 // lines, pattern fills, the boundary fill, block copies, pixel reads.
 // Every drawn pixel lies inside the clip rectangle (the view port of the
 // current window, cut to the window and the surface).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -146,9 +147,17 @@ class VisitedMask {
     const int i = x - area_.x1;
     return (bits_[Index(y) + i / 8] >> (i & 7)) & 1;
   }
-  void Set(int x, int y) {
-    const int i = x - area_.x1;
-    bits_[Index(y) + i / 8] |= static_cast<Byte>(1 << (i & 7));
+  // Marks x1 … x2 of row y.
+  void SetRun(int x1, int x2, int y) {
+    Byte* row = bits_.data() + Index(y);
+    int i = x1 - area_.x1;
+    const int last = x2 - area_.x1;
+    for (; i <= last && (i & 7) != 0; ++i) row[i / 8] |= static_cast<Byte>(1 << (i & 7));
+    if (const int whole = (last + 1 - i) / 8; whole > 0) {
+      std::memset(row + i / 8, 0xFF, static_cast<std::size_t>(whole));
+      i += whole * 8;
+    }
+    for (; i <= last; ++i) row[i / 8] |= static_cast<Byte>(1 << (i & 7));
   }
 
  private:
@@ -158,8 +167,11 @@ class VisitedMask {
   std::vector<Byte> bits_;
 };
 
+// A place to start a span, and the span of the neighbouring row it was
+// found from (already filled, so not scanned again).
 struct Seed {
   int x, y;
+  int fromY, fromX1, fromX2;
 };
 
 }  // namespace
@@ -194,8 +206,17 @@ void Driver::FillArea(const FillPattern& p, Int16 x, Int16 y, Word boundary) {
   VisitedMask visited(clip);
   const Byte c = static_cast<Byte>(s.colour);
   auto open = [&](const Byte* row, int px, int py) { return row[px] != wall && !visited.Test(px, py); };
+  std::vector<Seed> seeds{{startX, startY, startY, 1, 0}};
+  // Pushes a seed for every run of open pixels of row ny within x1 … x2.
+  auto scan = [&](int ny, int x1, int x2, int fromY, int fromX1, int fromX2) {
+    const Byte* row = surface.Row(ny);
+    for (int px = x1; px <= x2; ++px) {
+      if (!open(row, px, ny)) continue;
+      seeds.push_back({px, ny, fromY, fromX1, fromX2});
+      while (px < x2 && open(row, px + 1, ny)) ++px;
+    }
+  };
 
-  std::vector<Seed> seeds{{startX, startY}};
   while (!seeds.empty()) {
     const Seed seed = seeds.back();
     seeds.pop_back();
@@ -204,15 +225,15 @@ void Driver::FillArea(const FillPattern& p, Int16 x, Int16 y, Word boundary) {
     int left = seed.x, right = seed.x;
     while (left > clip.x1 && open(row, left - 1, seed.y)) --left;
     while (right < clip.x2 && open(row, right + 1, seed.y)) ++right;
-    for (int px = left; px <= right; ++px) visited.Set(px, seed.y);
+    visited.SetRun(left, right, seed.y);
     for (int ny : {seed.y + 1, seed.y - 1}) {
       if (ny < clip.y1 || ny > clip.y2) continue;
-      const Byte* next = surface.Row(ny);
-      for (int px = left; px <= right; ++px) {
-        if (!open(next, px, ny)) continue;
-        seeds.push_back({px, ny});
-        while (px < right && open(next, px + 1, ny)) ++px;
+      if (ny != seed.fromY) {
+        scan(ny, left, right, seed.y, left, right);
+        continue;
       }
+      scan(ny, left, std::min(right, seed.fromX1 - 1), seed.y, left, right);
+      scan(ny, std::max(left, seed.fromX2 + 1), right, seed.y, left, right);
     }
     s.FillRect(Rect{left, right, seed.y, seed.y}, p, c);
   }

@@ -18,9 +18,13 @@ namespace {
 
 // Virtual time an exhausted script waits for the program to end by itself.
 constexpr std::uint64_t kExhaustedLimitMs = 60000;
-// Empty polls in a row that return at once; each further one waits this long.
+// Empty polls in a row that return at once; each further one waits this long
+// (input ends such a wait at once, so only the time a poll loop notices a
+// deadline late grows). After a second or so of polling the waits lengthen.
 constexpr int kQuickPolls = 8;
 constexpr std::uint64_t kQuietPollMs = 10;
+constexpr int kDeepQuietPolls = 100;
+constexpr std::uint64_t kDeepQuietPollMs = 40;
 // Screen height used to turn script coordinates around while no frame is shown.
 constexpr int kDefaultScreenHeight = 350;
 
@@ -232,7 +236,10 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   std::optional<std::uint64_t> until;
   if (kind == IdleKind::Poll) {
     ++emptyPolls_;
-    until = Now() + (emptyPolls_ > kQuickPolls ? kQuietPollMs : 0);
+    std::uint64_t wait = emptyPolls_ > kDeepQuietPolls ? kDeepQuietPollMs
+                         : emptyPolls_ > kQuickPolls  ? kQuietPollMs
+                                                      : 0;
+    until = Now() + wait;
   } else if (kind == IdleKind::Timed) {
     until = deadlineMs;
   }

@@ -57,7 +57,7 @@ class FrameTexture {
 
   // Composes the frame with the pointer and uploads it.
   void Upload(const FrameView& frame, const MouseDevice& mouse) {
-    if (frame.width <= 0 || frame.height <= 0) return;
+    if (frame.width <= 0 || frame.height <= 0 || !frame.pixels || !frame.palette) return;
     ComposeFrame(frame, mouse, pixels_);
     if (Fit(frame.width, frame.height)) Update();
   }
@@ -269,8 +269,8 @@ class Window final : public Backend {
 };
 
 std::nullptr_t NoWindow(const char* what) {
-  std::cerr << "VELTA: cannot open a window: " << what << ": " << SDL_GetError()
-            << " (--headless runs without one)\n";
+  std::cerr << "VELTA: cannot open a window (" << what << ": " << SDL_GetError()
+            << "); --headless runs without one\n";
   return nullptr;
 }
 
@@ -290,7 +290,7 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   // Ctrl+C in the terminal ends the program as usual instead of becoming a
   // close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("no video");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("video");
   auto lease = std::make_unique<VideoLease>();
 
   const int scale = FittingScale(options.scale);
@@ -298,9 +298,9 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SdlPtr<SDL_Window> window(SDL_CreateWindow("VELTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              kAspectWidth * scale, kAspectHeight * scale, flags));
-  if (!window) return NoWindow("no window");
+  if (!window) return NoWindow("window");
   SdlPtr<SDL_Renderer> renderer(SDL_CreateRenderer(window.get(), -1, 0));
-  if (!renderer) return NoWindow("no renderer");
+  if (!renderer) return NoWindow("renderer");
 
   SDL_SetWindowMinimumSize(window.get(), kMinimumWidth, kMinimumHeight);
   // The programs draw their own pointer into the picture.
