@@ -135,9 +135,13 @@ class Window final : public Backend {
     texture_.Draw();
   }
 
+  // Pumping here keeps the window answering the desktop in scripted runs,
+  // whose input comes from the script and which never wait in the backend;
+  // what was pumped stays queued for the next Wait.
   void Present(const FrameView& frame, const MouseDevice& mouse) override {
     texture_.Upload(frame, mouse);
     texture_.Draw();
+    SDL_PumpEvents();
   }
 
   // Each round pumps the desktop's events once or twice (inside SDL's
