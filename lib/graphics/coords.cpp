@@ -22,6 +22,7 @@ struct CoordState {
   Byte picH = 0, picV = 4, picHDefault = 0, picVDefault = 4;
   driver::Handle defaultFont = 0;
   bool defaultFontSet = false;
+  bool opaqueText = true;
   Roles roles{};
   driver::KeySet commandKeys{};
 };
@@ -105,8 +106,20 @@ void InitCoordinates() {
   SetExtent(ScreenType());
   coords.commandKeys = MakeKeySet({0x1B, 0x0D, 0x44, 0x48, 0x50, 0x49, 0x51});
   SetKeySet(coords.commandKeys);
-  OpaqueText();
+  UseOpaqueText();
 }
+
+void UseOpaqueText() {
+  OpaqueText();
+  coords.opaqueText = true;
+}
+
+void UseTransparentText() {
+  TransparentText();
+  coords.opaqueText = false;
+}
+
+bool TextIsOpaque() { return coords.opaqueText; }
 
 Int16 XMin() { return coords.xmin; }
 Int16 XMax() { return coords.xmax; }

@@ -60,6 +60,12 @@ Word ScrollButtonColor();
 Word ScrollArrowColor();
 Word ScrollDragColor();
 
+// Opaque or transparent text output (the driver's OpaqueText and
+// TransparentText), with a record of which is in force.
+void UseOpaqueText();
+void UseTransparentText();
+bool TextIsOpaque();
+
 // The program's command keys: Esc, Enter, F10, Up, Down, PgUp, PgDn.
 const driver::KeySet& CommandKeySet();
 

@@ -5,6 +5,12 @@
 #include "lib/graphics/errors.h"
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
+#include "lib/data/messages.h"
+#include "lib/windows/commandbar.h"
+#include "lib/windows/doserrors.h"
+#include "lib/windows/frames.h"
+#include "lib/windows/stack.h"
+#include "lib/windows/textutil.h"
 
 namespace velta::testing {
 
@@ -38,6 +44,16 @@ void GraphicsHost::StartGraphics() {
   InitMousePointer();
   InitCoordinates();
   GraphMode();
+}
+
+void GraphicsHost::StartWindows() {
+  StartGraphics();
+  InitWindowVars();
+  InitTextUtilities();
+  InitWindowManager();
+  InitCommandBar();
+  InitDosErrorTexts();
+  InitMessageSettings();
 }
 
 }  // namespace velta::testing

@@ -27,6 +27,10 @@ class GraphicsHost {
 
   // The start-up of the graphics modules, then GraphMode.
   void StartGraphics();
+  // StartGraphics, then the window layer's modules in the programs' order:
+  // frames, text utilities, window stack, command bar, DOS error texts,
+  // message settings.
+  void StartWindows();
 
   platform::Host& host() { return *host_; }
   std::string Out() const { return out_.str(); }

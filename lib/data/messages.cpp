@@ -1,0 +1,91 @@
+#include "lib/data/messages.h"
+
+#include "lib/graphics/adapter.h"
+#include "lib/graphics/coords.h"
+#include "lib/graphics/input.h"
+#include "lib/graphics/paint.h"
+#include "lib/windows/commandbar.h"
+#include "lib/windows/stack.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+
+namespace velta {
+
+using namespace velta::literals;
+
+namespace {
+
+struct MessageSettings {
+  BoxColours note;
+  BoxColours warning;
+  Word factsLine = 0;
+  Word factText = 0;
+  Int16 gameAreaBottom = 21;
+  bool driveSwitchAllowed = true;
+  std::string dataDrive;
+  std::string picturePrefix;
+};
+
+MessageSettings settings;
+
+void ShowBox(std::string_view text, const BoxColours& colours) {
+  text = text.substr(0, 255);
+  const bool pointerWasShown = PointerShown();
+  HidePointer();
+  const NewWindowSettings saved = NewWindowColours();
+  SetWindowColours(colours.text, colours.back, -1, -1, colours.frame, saved.pattern);
+  SetHelpText("Нажми ◄─┘"_cp866);
+  const Int16 w = TextWidth(text);
+  bool ok = false;
+  OpenWindow("", static_cast<Int16>(ScreenX(0) - w / 2 - 8), ScreenY(0), static_cast<Int16>(w + 16),
+             static_cast<Int16>(2 * CharHeight() + 3), ok);
+  if (!ok) {
+    TextMode();
+    platform::TheHost().StdWriteLine("Не хватает памяти. Дальнейшая pабота невозможна"_cp866);
+    WaitKeyOrClick();
+    platform::HaltFatal(0);
+  }
+  MoveTo(0, static_cast<Int16>(CharBase() + CharHeight() / 2 - 1));
+  platform::TheHost().StdWrite(text);
+  WaitKeyOrClick();
+  CloseWindow();
+  SetWindowColours(saved.text, saved.back, -1, -1, saved.frame, saved.pattern);
+  if (pointerWasShown) ShowPointer();
+}
+
+}  // namespace
+
+void InitMessageSettings() {
+  auto c = LogicalColour;
+  settings = MessageSettings{};
+  if (MaxColor() != 1) {
+    settings.note = {c(14), c(14), c(1)};
+    settings.warning = {c(14), c(15), c(4)};
+    settings.factsLine = c(9);
+    settings.factText = c(0);
+  } else {
+    settings.note = {c(15), c(15), c(0)};
+    settings.warning = {c(15), c(15), c(0)};
+    settings.factsLine = c(15);
+    settings.factText = c(15);
+  }
+  const Word type = ScreenType();
+  settings.gameAreaBottom = type == 6 ? 12 : 21;
+  settings.picturePrefix = type == 11 ? "V" : type == 8 ? "E" : type == 6 ? "C" : "";
+}
+
+const BoxColours& NoteColours() { return settings.note; }
+const BoxColours& WarningColours() { return settings.warning; }
+Word FactsLineColour() { return settings.factsLine; }
+Word FactTextColour() { return settings.factText; }
+Int16 GameAreaBottom() { return settings.gameAreaBottom; }
+bool DriveSwitchAllowed() { return settings.driveSwitchAllowed; }
+void SetDriveSwitchAllowed(bool allowed) { settings.driveSwitchAllowed = allowed; }
+const std::string& DataDrive() { return settings.dataDrive; }
+void SetDataDrive(std::string_view drive) { settings.dataDrive = std::string(drive.substr(0, 2)); }
+const std::string& PicturePrefix() { return settings.picturePrefix; }
+
+void ShowNote(std::string_view text) { ShowBox(text, settings.note); }
+void ShowWarning(std::string_view text) { ShowBox(text, settings.warning); }
+
+}  // namespace velta
