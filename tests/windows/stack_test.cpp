@@ -1,1 +1,740 @@
-// placeholder
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "lib/graphics/adapter.h"
+#include "lib/graphics/coords.h"
+#include "lib/graphics/paint.h"
+#include "lib/windows/frames.h"
+#include "lib/windows/rect.h"
+#include "lib/windows/stack.h"
+#include "lib/windows/swap.h"
+#include "lib/windows/textutil.h"
+#include "tests/support/graphics_host.h"
+
+namespace velta {
+namespace {
+
+using driver::FillPattern;
+using driver::kCheckerPattern;
+using driver::kSolidPattern;
+using testing::GraphicsHost;
+using testing::HaltCode;
+using testing::HostSetup;
+
+using Pixels = std::vector<Byte>;
+
+Pixels Screen() {
+  const platform::FrameView f = driver::Driver::Resident()->Frame();
+  return Pixels(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
+}
+
+// Screen pixel, y upward from the bottom row.
+Byte PixelAt(int x, int y) {
+  const platform::FrameView f = driver::Driver::Resident()->Frame();
+  return f.pixels[static_cast<std::size_t>(f.height - 1 - y) * f.width + x];
+}
+
+// Number of differing pixels, for readable failures.
+std::size_t Differences(const Pixels& a, const Pixels& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// A headless screen with the window layer started and the screen filled
+// with its colour, as the programs leave it before they open windows.
+class WindowScreen {
+ public:
+  explicit WindowScreen(const HostSetup& setup = {}) : g_(setup) {
+    g_.StartGraphics();
+    InitRectangles();
+    InitWindowVars();
+    InitTextUtilities();
+    InitWindowManager();
+    SetColorIndex(ScreenColor());
+    ClearViewPort();
+  }
+  GraphicsHost& g() { return g_; }
+
+ private:
+  GraphicsHost g_;
+};
+
+struct Spec {
+  std::string title;
+  Int16 x, y, w, h;
+  bool shadow = false;
+  FillPattern pattern = kSolidPattern;
+};
+
+void Define(WindowRecord& r, const Spec& s) {
+  InitWindowRecord(r);
+  r.shadow = s.shadow;
+  r.pattern = s.pattern;
+  bool ok = false;
+  DefineWindow(r, s.title, s.x, s.y, s.w, s.h, ok);
+  ASSERT_TRUE(ok);
+}
+
+WindowRecord* Open(const std::string& title, Int16 x, Int16 y, Int16 w, Int16 h) {
+  bool ok = false;
+  OpenWindow(title, x, y, w, h, ok);
+  EXPECT_TRUE(ok);
+  return CurrentWindow();
+}
+
+// The windows drawn one over the other, in this order, on a fresh screen.
+Pixels FreshDrawing(const HostSetup& setup, const std::vector<Spec>& specs) {
+  WindowScreen s(setup);
+  std::vector<WindowRecord> records(specs.size());
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    Define(records[i], specs[i]);
+    ShowWindow(records[i]);
+  }
+  return Screen();
+}
+
+Rect R(Int16 x1, Int16 x2, Int16 y1, Int16 y2) { return Rect{x1, x2, y1, y2}; }
+
+// ---- rectangles
+
+TEST(Rectangles, OverlapTolerance) {
+  InitRectangles();
+  struct Case {
+    const char* what;
+    Rect a, b;
+    bool overlap, overlapWithoutTolerance;
+  };
+  const Case cases[] = {
+      {"share the outer column", R(0, 100, 0, 100), R(100, 200, 0, 100), false, true},
+      {"share the outer row", R(0, 100, 0, 100), R(20, 80, 100, 150), false, true},
+      {"share two columns", R(0, 100, 0, 100), R(99, 200, 0, 100), true, true},
+      {"corner pixel only", R(0, 100, 0, 100), R(100, 200, 100, 200), false, true},
+      {"apart", R(0, 100, 0, 100), R(102, 200, 0, 100), false, false},
+      {"one inside the other", R(0, 100, 0, 100), R(20, 40, 20, 40), true, true},
+      {"crossing bars", R(0, 100, 40, 60), R(40, 60, 0, 100), true, true},
+      {"same", R(8, 15, 8, 15), R(8, 15, 8, 15), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RectsOverlap(c.a, c.b), c.overlap);
+    EXPECT_EQ(RectsOverlap(c.b, c.a), c.overlap);
+    SetOverlapTolerance(0);
+    EXPECT_EQ(RectsOverlap(c.a, c.b), c.overlapWithoutTolerance);
+    SetOverlapTolerance(1);
+  }
+}
+
+TEST(Rectangles, SetInsideAndIntersection) {
+  Rect r;
+  SetRect(r, 1, 2, 3, 4);
+  EXPECT_EQ(r, R(1, 3, 2, 4));
+  ClearRect(r);
+  EXPECT_EQ(r, R(0, 0, 0, 0));
+  EXPECT_TRUE(RectInside(R(10, 20, 10, 20), R(10, 20, 5, 20)));
+  EXPECT_FALSE(RectInside(R(10, 21, 10, 20), R(10, 20, 5, 20)));
+  EXPECT_EQ(RectIntersection(R(0, 100, 0, 50), R(50, 200, 40, 90)), R(50, 100, 40, 50));
+  EXPECT_TRUE(RectEmpty(RectIntersection(R(0, 10, 0, 10), R(20, 30, 0, 10))));
+}
+
+// ---- placement
+
+struct PlacementCase {
+  const char* what;
+  Byte h, v;
+  Int16 x, y, w, hgt;
+  bool shadow;
+  Rect expected;
+};
+
+TEST(Placement, AnchorsRoundingNegativeSizesAndClamping) {
+  WindowScreen s;
+  const PlacementCase cases[] = {
+      {"left bottom, rounded to bytes", 0, 4, 100, 50, 203, 100, false, R(104, 303, 50, 149)},
+      {"centre centre", 1, 1, 320, 175, 200, 101, false, R(224, 423, 125, 225)},
+      {"right top", 2, 3, 639, 349, 160, 100, false, R(480, 639, 250, 349)},
+      {"shadow adds to the height before anchoring", 2, 3, 639, 349, 160, 100, true, R(480, 639, 247, 349)},
+      {"width -k from the left edge", 0, 4, 100, 50, -300, 100, false, R(104, 303, 50, 149)},
+      {"width -k to the right edge", 2, 4, 500, 50, -100, 100, false, R(104, 503, 50, 149)},
+      {"width -k about the centre, k left of x", 1, 4, 320, 50, -200, 100, false, R(200, 439, 50, 149)},
+      {"width -k about the centre, k right of x", 1, 4, 100, 50, -300, 100, false, R(0, 399, 50, 149)},
+      {"height -k from the bottom", 0, 4, 0, 50, 80, -149, false, R(0, 79, 50, 149)},
+      {"height -k down from the top", 0, 3, 0, 300, 80, -201, false, R(0, 79, 201, 300)},
+      {"height -k about the centre", 0, 1, 0, 175, 80, -125, false, R(0, 79, 125, 225)},
+      {"larger than the screen is cut", 0, 4, 0, 0, 1000, 500, false, R(0, 639, 0, 349)},
+      {"past the right and top edges is moved in", 0, 4, 600, 300, 100, 100, false, R(536, 639, 250, 349)},
+      {"past the left edge is moved in", 1, 4, 16, 0, 200, 40, false, R(0, 199, 0, 39)},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindowAnchor(c.h, c.v);
+    WindowRecord r;
+    InitWindowRecord(r);
+    r.shadow = c.shadow;
+    bool ok = false;
+    DefineWindow(r, "", c.x, c.y, c.w, c.hgt, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.rect, c.expected);
+    ASSERT_NE(r.frame, nullptr);
+    EXPECT_EQ(r.frame->width, c.expected.x2 - c.expected.x1 + 1);
+    ReleaseWindow(r);
+    ResetWindowAnchor();
+  }
+}
+
+
+TEST(Placement, FreePlaceIsScannedInBytesAndRowsOverEveryWindowOfTheStack) {
+  WindowScreen s;
+  WindowRecord left, strip;
+  Define(left, Spec{"", 0, 0, 200, 100});
+  ShowWindow(left);
+  HideWindow(left);  // hidden windows count as well
+  bool found = false;
+  Int16 x = -1, y = -1;
+  FindFreePlace(96, 50, found, x, y);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 0);
+
+  Define(strip, Spec{"", 0, 0, 640, 100});
+  ShowWindow(strip);
+  FindFreePlace(96, 50, found, x, y);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 8 * CharHeight());  // the first character row clear of the strip
+
+  WindowRecord placed;
+  Define(placed, Spec{"", -1, 0, 96, 50});
+  EXPECT_EQ(placed.rect, R(0, 95, 112, 161));
+  ReleaseWindow(placed);
+
+  FindFreePlace(96, 300, found, x, y);
+  EXPECT_FALSE(found);
+  Define(placed, Spec{"", 0, -1, 96, 300});
+  EXPECT_EQ(placed.rect, R(0, 95, 0, 299));
+  ReleaseWindow(placed);
+  ReleaseWindow(strip);
+  ReleaseWindow(left);
+}
+
+TEST(Placement, EdgesOfTheCurrentWindow) {
+  WindowScreen s;
+  EXPECT_EQ(WindowLeft(), 0);
+  EXPECT_EQ(WindowRight(), 639);
+  EXPECT_EQ(WindowOuterBottom(), 0);
+  EXPECT_EQ(WindowBottom(), 0);
+  EXPECT_EQ(WindowTop(), 349);
+  WindowRecord* plain = Open("A", 80, 40, 160, 100);
+  EXPECT_EQ(WindowLeft(), 80);
+  EXPECT_EQ(WindowRight(), 239);
+  EXPECT_EQ(WindowOuterBottom(), 40);
+  EXPECT_EQ(WindowBottom(), 40);
+  EXPECT_EQ(WindowTop(), 139);
+  EXPECT_EQ(WindowHeight(*plain), 100);
+  ShadowOn();
+  WindowRecord* shaded = Open("B", 80, 40, 160, 100);
+  EXPECT_EQ(shaded->rect, R(80, 239, 40, 142));
+  EXPECT_EQ(WindowRight(), 239 - 3 + 1);
+  EXPECT_EQ(WindowOuterBottom(), 40);
+  EXPECT_EQ(WindowBottom(), 40 + 3 - 1);
+  EXPECT_EQ(WindowTop(), 142);
+  EXPECT_EQ(WindowHeight(*shaded), 103);
+  CloseWindow();
+  CloseWindow();
+}
+
+// ---- start-up settings
+
+TEST(Settings, NewWindowColoursAndShadowsPerScreenType) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    Word text, back, titleText, titleBack, frame;
+    bool shadowOn;
+  };
+  const Case cases[] = {
+      {"sixteen colours", {"EGA"}, 0, 7, 14, 2, 9, true},
+      {"two colours", {"CGA"}, 1, 0, 1, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowScreen s(HostSetup{.args = c.args});
+    WindowRecord r;
+    InitWindowRecord(r);
+    EXPECT_EQ(r.textColour, c.text);
+    EXPECT_EQ(r.backColour, c.back);
+    EXPECT_EQ(r.titleColour, c.titleText);
+    EXPECT_EQ(r.titleBackColour, c.titleBack);
+    EXPECT_EQ(r.frameColour, c.frame);
+    EXPECT_EQ(r.pattern, kSolidPattern);
+    EXPECT_FALSE(r.shadow);
+    EXPECT_TRUE(r.covered);
+    EXPECT_EQ(r.redrawProc, &NoRedraw);
+    ShadowOn();
+    InitWindowRecord(r);
+    EXPECT_EQ(r.shadow, c.shadowOn);
+    ShadowDefault();
+    InitWindowRecord(r);
+    EXPECT_FALSE(r.shadow);
+
+    SetWindowColours(-1, 3, -1, -1, 4, kCheckerPattern);
+    InitWindowRecord(r);
+    EXPECT_EQ(r.textColour, c.text);
+    EXPECT_EQ(r.backColour, 3);
+    EXPECT_EQ(r.frameColour, 4);
+    EXPECT_EQ(r.pattern, kCheckerPattern);
+    ResetWindowColours();
+    InitWindowRecord(r);
+    EXPECT_EQ(r.backColour, c.back);
+    EXPECT_EQ(r.pattern, kSolidPattern);
+  }
+}
+
+// ---- nested windows
+
+struct NestingCase {
+  const char* what;
+  std::vector<std::string> args;
+  bool shadows;
+};
+
+class Nesting : public ::testing::TestWithParam<NestingCase> {};
+
+// Long-lived windows under the nested ones, so that every box is shown
+// over other windows as well as over the bare screen.
+void ShowBase(std::vector<WindowRecord>& base) {
+  const Spec specs[] = {{"Base", 0, 0, 320, 200}, {"Side", 280, 120, 360, 229, false, kCheckerPattern}};
+  base.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    Define(base[i], specs[i]);
+    ShowWindow(base[i]);
+  }
+}
+
+TEST_P(Nesting, OpenAndCloseInPairsLeaveTheScreenAsItWas) {
+  WindowScreen s(HostSetup{.args = GetParam().args});
+  std::vector<WindowRecord> base;
+  ShowBase(base);
+  if (GetParam().shadows) ShadowOn();
+  std::mt19937 random(4711);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const int depth = 1 + round % 5;
+    std::vector<Pixels> before;
+    std::vector<WindowRecord*> current;
+    for (int level = 0; level < depth; ++level) {
+      before.push_back(Screen());
+      current.push_back(CurrentWindow());
+      auto pick = [&](int lo, int hi) { return static_cast<Int16>(std::uniform_int_distribution<int>(lo, hi)(random)); };
+      Open("Box" + std::to_string(level), pick(0, 600), pick(0, 330), pick(48, 420), pick(48, 260));
+    }
+    for (int level = depth - 1; level >= 0; --level) {
+      SCOPED_TRACE(level);
+      CloseWindow();
+      EXPECT_EQ(CurrentWindow(), current[level]);
+      EXPECT_EQ(Differences(Screen(), before[level]), 0u);
+    }
+  }
+  EXPECT_EQ(StackDepth(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Nesting,
+                         ::testing::Values(NestingCase{"ega", {"EGA"}, false}, NestingCase{"egaShadows", {"EGA"}, true},
+                                           NestingCase{"cga", {"CGA"}, false}, NestingCase{"cgaShadowOn", {"CGA"}, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Nesting, CloseWithAnEmptyStackDoesNothing) {
+  WindowScreen s;
+  const Pixels before = Screen();
+  CloseWindow();
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(CurrentWindow(), nullptr);
+}
+
+TEST(Nesting, BoxOverTheCurrentWindowClosesBackToExactlyThatWindow) {
+  WindowScreen s;
+  std::vector<WindowRecord> base;
+  ShowBase(base);
+  ShowWindow(base[0]);  // lifted above "Side", and current
+  ASSERT_EQ(CurrentWindow(), &base[0]);
+  ASSERT_EQ(StackWindow(1), &base[0]);
+  MoveTo(5, 7);
+  const Pixels before = Screen();
+  Open("Box", 200, 100, 240, 120);
+  CloseWindow();
+  EXPECT_EQ(CurrentWindow(), &base[0]);
+  EXPECT_TRUE(base[0].isCurrent);
+  EXPECT_FALSE(base[1].isCurrent);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(GetX(), 5);
+  EXPECT_EQ(GetY(), 7);
+}
+
+TEST(Nesting, ShowingTheCurrentWindowDrawsNothing) {
+  WindowScreen s;
+  std::vector<WindowRecord> base;
+  ShowBase(base);
+  WindowRecord* box = Open("Box", 200, 100, 240, 120);
+  MoveTo(3, 4);
+  const Pixels before = Screen();
+  ShowWindow(*box);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(GetX(), 3);
+  CloseWindow();
+}
+
+TEST(Nesting, ABoxOnTheBareScreenSavesNoBackground) {
+  WindowScreen s;
+  WindowRecord* box = Open("Box", 200, 100, 240, 120);
+  EXPECT_FALSE(box->backgroundSaved);
+  WindowRecord* over = Open("Over", 240, 120, 240, 120);
+  EXPECT_TRUE(over->backgroundSaved);
+  EXPECT_FALSE(box->intact);
+  CloseWindow();
+  EXPECT_TRUE(box->intact);
+  CloseWindow();
+}
+
+TEST(Nesting, AFailingOpenLeavesTheCurrentWindowAndFreesTheRecord) {
+  WindowScreen s;
+  WindowRecord* box = Open("Box", 200, 100, 240, 120);
+  auto& heap = s.g().host().heap;
+  heap.Allocate(heap.MaxAvail() - kWindowRecordSize - kWindowVarSize);
+  const std::size_t used = heap.Used();
+  const Pixels before = Screen();
+  bool ok = true;
+  OpenWindow("Two", 0, 0, 100, 100, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(CurrentWindow(), box);
+  EXPECT_EQ(heap.Used(), used);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(StackDepth(), 1);
+}
+
+// ---- the text area and text output
+
+TEST(TextArea, InteriorStartsOnAByteBoundaryInsideTheBorderAndTitle) {
+  WindowScreen s;
+  Open("Title", 16, 40, 200, 100);
+  EXPECT_EQ(WindX(), 16 + 8);
+  EXPECT_EQ(WindY(), 40 + 1);
+  EXPECT_EQ(WindWidth(), 200 - 16);
+  EXPECT_EQ(WindHeight(), 100 - 1 - (2 + CharHeight()));
+  EXPECT_EQ(GetX(), 0);
+  EXPECT_EQ(GetY(), 0);
+  EXPECT_EQ(GetColorIndex(), LogicalColour(0));
+  CloseWindow();
+  ShadowOn();
+  Open("", 16, 40, 200, 100);
+  EXPECT_EQ(WindY(), 40 + 3 + 1);
+  EXPECT_EQ(WindHeight(), 103 - 4 - 1);
+  CloseWindow();
+}
+
+TEST(TextArea, TextIsOpaqueWhereTheBackgroundTableLosesTheWindowColour) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool opaque;
+  };
+  for (const Case& c : {Case{"white on two colours", {"CGA"}, true}, Case{"sixteen colours", {"EGA"}, false}}) {
+    SCOPED_TRACE(c.what);
+    WindowScreen s(HostSetup{.args = c.args});
+    TransparentText();
+    SetWindowColours(LogicalColour(0), LogicalColour(15), -1, -1, -1, kCheckerPattern);
+    Open("", 0, 0, 200, 100);
+    const Pixels before = Screen();
+    MoveTo(0, CharBase());
+    WriteString(" ");  // a blank: only its cell background can show
+    EXPECT_EQ(Screen() != before, c.opaque);
+    CloseWindow();
+  }
+}
+
+int redraws = 0;
+void CountRedraw() { ++redraws; }
+
+TEST(TextArea, RedrawProcFollowsEveryFullRedrawOnly) {
+  WindowScreen s;
+  WindowRecord r;
+  Define(r, Spec{"R", 0, 0, 200, 100});
+  r.redrawProc = CountRedraw;
+  redraws = 0;
+  ShowWindow(r);
+  EXPECT_EQ(redraws, 1);
+  Open("Apart", 300, 200, 100, 100);
+  ShowWindow(r);  // intact: only made current
+  EXPECT_EQ(redraws, 1);
+  Open("Over", 100, 50, 200, 100);
+  ShowWindow(r);  // lifted out and put back on top
+  EXPECT_EQ(redraws, 2);
+  HideWindow(r);
+  ShowWindow(r);
+  EXPECT_EQ(redraws, 3);
+  ReleaseWindow(r);
+}
+
+// ---- long-lived windows: hide and show
+
+// A scenario step on the windows A, B, C: show or hide one of them.
+struct Step {
+  char op;  // 's' show, 'h' hide
+  int window;
+};
+
+struct ScenarioCase {
+  const char* what;
+  std::vector<Spec> specs;
+  std::vector<Step> steps;
+};
+
+std::string Describe(const std::vector<Step>& steps, std::size_t upTo) {
+  std::string text;
+  for (std::size_t i = 0; i <= upTo; ++i) text += std::string(1, steps[i].op) + static_cast<char>('A' + steps[i].window) + " ";
+  return text;
+}
+
+class LongLived : public ::testing::TestWithParam<ScenarioCase> {};
+
+// After every step the screen equals a fresh drawing of the visible
+// windows in the order of the stack.
+TEST_P(LongLived, HideAndShowGiveAFreshDrawingOfTheVisibleWindows) {
+  const ScenarioCase& c = GetParam();
+  std::vector<Pixels> screens;
+  std::vector<std::vector<Spec>> expected;
+  {
+    WindowScreen s;
+    std::vector<WindowRecord> windows(c.specs.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) Define(windows[i], c.specs[i]);
+    for (const Step& step : c.steps) {
+      if (step.op == 's') {
+        ShowWindow(windows[step.window]);
+      } else {
+        HideWindow(windows[step.window]);
+      }
+      screens.push_back(Screen());
+      std::vector<Spec> visible;
+      for (int i = 0; i < StackDepth(); ++i) {
+        const WindowRecord* w = StackWindow(i);
+        if (w->visible) visible.push_back(c.specs[static_cast<std::size_t>(w - windows.data())]);
+      }
+      expected.push_back(visible);
+    }
+    for (auto& w : windows) ReleaseWindow(w);
+  }
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    SCOPED_TRACE(Describe(c.steps, i));
+    EXPECT_EQ(Differences(screens[i], FreshDrawing({}, expected[i])), 0u);
+  }
+}
+
+const std::vector<Spec> kThree = {
+    {"A", 0, 0, 320, 200}, {"B", 160, 80, 320, 200, false, kCheckerPattern}, {"C", 400, 40, 240, 160}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, LongLived,
+    ::testing::Values(
+        ScenarioCase{"topDown", kThree, {{'s', 0}, {'s', 1}, {'s', 2}, {'h', 2}, {'h', 1}, {'h', 0}}},
+        ScenarioCase{"bottomUp", kThree, {{'s', 0}, {'s', 1}, {'s', 2}, {'h', 0}, {'h', 1}, {'h', 2}}},
+        ScenarioCase{"middleFirst", kThree, {{'s', 0}, {'s', 1}, {'s', 2}, {'h', 1}, {'s', 1}, {'h', 0}, {'s', 0}}},
+        ScenarioCase{"raiseCovered", kThree, {{'s', 0}, {'s', 1}, {'s', 2}, {'s', 0}, {'s', 1}, {'h', 1}, {'h', 0}}},
+        ScenarioCase{"raiseAfterHideBelow", kThree, {{'s', 0}, {'s', 1}, {'h', 0}, {'s', 0}, {'s', 1}, {'h', 1}}},
+        ScenarioCase{"noBackgroundLeft", kThree, {{'s', 0}, {'s', 1}, {'s', 2}, {'h', 1}, {'h', 2}, {'s', 2}, {'h', 2}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(LongLived, HidingAWindowWithoutBackgroundRepaintsTheWindowsBelow) {
+  const std::vector<Spec> specs = {
+      {"P", 0, 0, 320, 200, false, kCheckerPattern}, {"Q", 200, 100, 240, 160}, {"W", 120, 60, 240, 160}};
+  Pixels after;
+  {
+    WindowScreen s;
+    std::vector<WindowRecord> w(3);
+    for (int i = 0; i < 3; ++i) {
+      Define(w[i], specs[i]);
+      ShowWindow(w[i]);
+    }
+    HideWindow(w[1]);  // lifts W off, which gives its background back
+    ASSERT_FALSE(w[2].backgroundSaved);
+    HideWindow(w[2]);
+    EXPECT_TRUE(w[0].intact);
+    EXPECT_EQ(CurrentWindow(), nullptr);
+    after = Screen();
+    for (auto& r : w) ReleaseWindow(r);
+  }
+  EXPECT_EQ(Differences(after, FreshDrawing({}, {specs[0]})), 0u);
+}
+
+struct EdgeCase {
+  const char* what;
+  Spec touching;
+  bool shadow;
+};
+
+class SharedEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+// The hidden window shared one outer row with P (windows start and end on
+// byte boundaries, so they never share a column) and had no
+// background: P's border line, or shadow, is drawn again.
+TEST_P(SharedEdge, HidingTheNeighbourRedrawsTheSharedLine) {
+  const Spec p{"P", 160, 80, 240, 160, GetParam().shadow};
+  Pixels after;
+  {
+    WindowScreen s;
+    WindowRecord pw, neighbour;
+    Define(pw, p);
+    ShowWindow(pw);
+    Define(neighbour, GetParam().touching);
+    ShowWindow(neighbour);
+    EXPECT_FALSE(neighbour.backgroundSaved);
+    EXPECT_TRUE(pw.intact);
+    HideWindow(neighbour);
+    after = Screen();
+    ReleaseWindow(neighbour);
+    ReleaseWindow(pw);
+  }
+  EXPECT_EQ(Differences(after, FreshDrawing({}, {p})), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SharedEdge,
+    ::testing::Values(EdgeCase{"top", {"N", 200, 239, 160, 80}, false}, EdgeCase{"bottom", {"N", 200, 0, 160, 81}, false},
+                      EdgeCase{"topShadowed", {"N", 200, 242, 160, 80}, true},
+                      EdgeCase{"topShadowedCorner", {"N", 320, 242, 160, 80}, true},
+                      EdgeCase{"bottomShadowed", {"N", 200, 0, 160, 81}, true},
+                      EdgeCase{"bottomShadowedCorner", {"N", 160, 0, 160, 81}, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(LongLived, ReleasingAVisibleWindowTakesItOffTheScreen) {
+  WindowScreen s;
+  std::vector<WindowRecord> base;
+  ShowBase(base);
+  const Pixels before = Screen();
+  WindowRecord r;
+  Define(r, Spec{"R", 100, 60, 240, 160});
+  ShowWindow(r);
+  ReleaseWindow(r);
+  EXPECT_FALSE(r.defined);
+  EXPECT_EQ(r.frame, nullptr);
+  EXPECT_EQ(StackDepth(), 2);
+  EXPECT_EQ(Screen(), before);
+}
+
+// ---- reshaping, retitling, clearing
+
+TEST(Reshape, MovesTheWindowWithItsInterior) {
+  WindowScreen s;
+  WindowRecord r;
+  Define(r, Spec{"R", 80, 40, 200, 120});
+  r.redrawProc = CountRedraw;
+  ShowWindow(r);
+  SetColorIndex(LogicalColour(4));
+  FillBlock(kSolidPattern, 10, 20, 10, 20);
+  bool ok = false;
+  ReshapeWindow(r, 80, 40, -1, -1, ok);  // unchanged
+  EXPECT_TRUE(ok);
+  ReshapeWindow(r, 160, -1, -1, -1, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(r.rect, R(160, 359, 40, 159));
+  EXPECT_EQ(r.title, "R");
+  EXPECT_EQ(r.redrawProc, &CountRedraw);
+  EXPECT_EQ(CurrentWindow(), &r);
+  EXPECT_EQ(PixelAt(160 + 8 + 15, 41 + 15), LogicalColour(4));
+  EXPECT_EQ(PixelAt(80 + 8 + 15, 41 + 15), ScreenColor());
+  ReleaseWindow(r);
+}
+
+TEST(Reshape, AWindowWithAShadowKeepsItsHeightAndTheInteriorStaysInside) {
+  WindowScreen s;
+  ShadowOn();
+  WindowRecord r;
+  Define(r, Spec{"R", 80, 40, 200, 120, true});
+  ShowWindow(r);
+  SetColorIndex(LogicalColour(4));
+  ClearViewPort();
+  bool ok = false;
+  ReshapeWindow(r, 240, -1, -1, -1, ok);
+  EXPECT_EQ(r.rect, R(240, 439, 40, 162));
+  ReshapeWindow(r, -1, -1, -1, 60, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(r.rect, R(240, 439, 40, 102));
+  for (int y = 103; y < 170; ++y) ASSERT_EQ(PixelAt(300, y), ScreenColor()) << y;
+  ReleaseWindow(r);
+}
+
+TEST(Retitle, RedrawsTitleAndBorderLikeAFreshWindow) {
+  const Spec fresh{"A longer title", 80, 40, 240, 120};
+  Pixels after;
+  {
+    WindowScreen s;
+    Open("Short", 80, 40, 240, 120);
+    RetitleWindow("A longer title");
+    EXPECT_EQ(CurrentWindow()->title, "A longer title");
+    EXPECT_EQ(GetX(), 0);
+    after = Screen();
+  }
+  EXPECT_EQ(Differences(after, FreshDrawing({}, {fresh})), 0u);
+}
+
+TEST(Retitle, AlignmentOfTheTitle) {
+  WindowScreen s;
+  auto firstTitlePixel = [](const WindowRecord& w) {
+    for (int x = w.rect.x1 + 1; x < w.rect.x2; ++x) {
+      for (int y = w.rect.y2 - CharHeight(); y < w.rect.y2; ++y)
+        if (PixelAt(x, y) == w.titleColour) return x;
+    }
+    return -1;
+  };
+  std::vector<int> starts;
+  for (Byte alignment : {0, 1, 2}) {
+    SetTitleAlignment(alignment);
+    starts.push_back(firstTitlePixel(*Open("Ab", 80, 40, 240, 120)));
+    CloseWindow();
+  }
+  ResetTitleAlignment();
+  EXPECT_LT(starts[0], starts[1]);
+  EXPECT_LT(starts[1], starts[2]);
+  EXPECT_LT(starts[0], 80 + 8);
+}
+
+TEST(Clear, ClearsTheInteriorOrTheScreen) {
+  const Spec fresh{"A", 80, 40, 240, 120};
+  Pixels after;
+  {
+    WindowScreen s;
+    Open("A", 80, 40, 240, 120);
+    SetColorIndex(LogicalColour(4));
+    FillBlock(kSolidPattern, 0, 50, 0, 50);
+    ClearWindow();
+    EXPECT_EQ(GetColorIndex(), LogicalColour(4));
+    after = Screen();
+    DeselectWindow();
+    ClearWindow();
+    EXPECT_EQ(Screen(), Pixels(Screen().size(), 0));
+  }
+  EXPECT_EQ(Differences(after, FreshDrawing({}, {fresh})), 0u);
+}
+
+TEST(Pointer, MouseInTheCurrentWindowAndTheBracket) {
+  WindowScreen s;
+  EXPECT_FALSE(MouseInCurrentWindow());
+  Open("A", 80, 40, 240, 120);
+  auto& mouse = s.g().host().mouse;
+  mouse.MoveTo(100, 349 - 50);
+  EXPECT_TRUE(MouseInCurrentWindow());
+  mouse.MoveTo(100, 349 - 39);
+  EXPECT_FALSE(MouseInCurrentWindow());
+  ShowPointer();
+  Open("B", 0, 0, 100, 100);
+  EXPECT_TRUE(PointerShown());
+  CloseWindow();
+  EXPECT_TRUE(PointerShown());
+}
+
+}  // namespace
+}  // namespace velta
