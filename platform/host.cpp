@@ -22,6 +22,7 @@ constexpr std::uint64_t kExhaustedLimitMs = 60000;
 // (input ends such a wait at once, so only the time a poll loop notices a
 // deadline late grows). After a second or so of polling the waits lengthen.
 constexpr int kQuickPolls = 8;
+constexpr int kSameMouseReadsBeforeIdle = 4;
 constexpr std::uint64_t kQuietPollMs = 10;
 constexpr int kDeepQuietPolls = 100;
 constexpr std::uint64_t kDeepQuietPollMs = 40;
@@ -126,11 +127,15 @@ void Host::MouseCall(Regs& r) {
   }
   Regs probe = r;
   mouse.Call(probe);
-  if (mouseReadValid_ && probe.bx == lastMouseRead_.bx && probe.cx == lastMouseRead_.cx &&
-      probe.dx == lastMouseRead_.dx) {
-    IdlePoll();
-  }
+  const bool same = mouseReadValid_ && probe.bx == lastMouseRead_.bx && probe.cx == lastMouseRead_.cx &&
+                    probe.dx == lastMouseRead_.dx;
+  sameMouseReads_ = same ? sameMouseReads_ + 1 : 0;
+  // A loop may read the mouse several times in one pass; only a read that
+  // finds nothing new after four such reads is an empty poll, so that a
+  // change of buttons or position is seen by every read of a pass or two.
+  if (sameMouseReads_ >= kSameMouseReadsBeforeIdle) IdlePoll();
   mouse.Call(r);
+  if (r.bx != probe.bx || r.cx != probe.cx || r.dx != probe.dx) sameMouseReads_ = 0;
   lastMouseRead_ = r;
   mouseReadValid_ = true;
 }

@@ -137,6 +137,7 @@ class Host {
   bool presentedPointer_ = false;
   int emptyPolls_ = 0;
   Regs lastMouseRead_{};
+  int sameMouseReads_ = 0;
   bool mouseReadValid_ = false;
   std::function<void(std::string_view)> screenSink_;
   std::string consoleLine_;  // console output since the last line end, for the trace

@@ -1,4 +1,5 @@
 #include "lib/windows/commandbar.h"
+#include "platform/host.h"
 
 #include <array>
 

@@ -3,6 +3,7 @@
 #include <list>
 #include <string>
 
+#include "lib/graphics/coords.h"
 #include "lib/graphics/paint.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
@@ -98,6 +99,16 @@ bool GrabOuterQuietly(WindowVar& wv, Handle& picture, bool& ok) {
   if (picture != 0) DisposePicture(picture);
   GetPicture(picture, 0, static_cast<Int16>(WindWidth() - 1), 0, static_cast<Int16>(WindHeight() - 1), ok);
   return active;
+}
+
+// The title is written over its strip without cell backgrounds, so that it
+// looks the same whichever way text is being written; the way in force is
+// put back afterwards.
+void WriteOnStrip(std::string_view title) {
+  const bool opaque = TextIsOpaque();
+  if (opaque) UseTransparentText();
+  WriteString(title);
+  if (opaque) UseOpaqueText();
 }
 
 }  // namespace
@@ -266,7 +277,7 @@ void WriteTitle(std::string_view title, Word stripColour) {
   ClearViewPort();
   SetWindMode(mode);
   MoveTo(static_cast<Int16>(c), static_cast<Int16>(CharBase() + b));
-  WriteString(title);
+  WriteOnStrip(title);
   if (!AdjustFrameQuietly(wv.leftMargin, wv.rightMargin, wv.bottomMargin,
                           static_cast<Int16>(wv.topMargin + CharHeight()))) {
     ReportWindowError(WindowError::kTitleTooHigh);

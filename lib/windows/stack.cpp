@@ -29,15 +29,6 @@ namespace {
 
 constexpr std::size_t kMaxTitle = 255;
 
-struct WindowColours {
-  Word text = 0;
-  Word back = 0;
-  Word titleText = 0;
-  Word titleBack = 0;
-  Word frame = 0;
-  FillPattern pattern = kSolidPattern;
-};
-
 using Stack = std::list<WindowRecord*>;  // bottom first
 
 struct WindowManagerState {
@@ -53,8 +44,8 @@ struct WindowManagerState {
   bool shadowForNew = false;
   Int16 shadowWidth = 3;
   Int16 shadowHeight = 3;
-  WindowColours colours;
-  WindowColours defaultColours;
+  NewWindowSettings colours;
+  NewWindowSettings defaultColours;
   Handle defaultFont = 0;
   // The records made by OpenWindow, each costing kWindowRecordSize.
   std::list<std::unique_ptr<WindowRecord>> opened;
@@ -198,14 +189,24 @@ bool OverlapsAnotherVisible(const WindowRecord& w) {
 
 // ---- lifting the windows above a window off the screen and back
 
-void LiftWindowsAbove(WindowRecord& w) {
+// Takes the visible windows above W that overlap it off the screen, top
+// down: each one's image is saved and what lay under it put back. True when
+// every one of them had that background, so that W is wholly on the screen
+// afterwards.
+bool LiftWindowsAbove(WindowRecord& w) {
+  bool revealed = true;
   for (auto it = wm.stack.rbegin(); it != wm.stack.rend() && *it != &w; ++it) {
     WindowRecord& p = **it;
     if (!p.visible || !RectsOverlap(p.rect, w.rect)) continue;
     if (p.contentsSaved) SwapInContents(p);
     SwapOutContents(p);
-    if (p.backgroundSaved) SwapInBackground(p);
+    if (p.backgroundSaved) {
+      revealed = SwapInBackground(p) && revealed;
+    } else {
+      revealed = false;
+    }
   }
+  return revealed;
 }
 
 void RestoreWindowsAbove(WindowRecord& w) {
@@ -219,21 +220,16 @@ void RestoreWindowsAbove(WindowRecord& w) {
 
 // ---- ShowWindow's parts
 
-// A visible, partly covered window is taken off the screen: its image is
-// saved and what lay under it comes back (the bare screen colour when
-// nothing was saved).
+// A visible, partly covered window that is to come on top: with the
+// windows above it lifted, its image is saved when it lies wholly on the
+// screen, and, when what lies under it is known, it is taken off the screen
+// (no longer visible). The windows above are put back.
 void LiftOff(WindowRecord& w) {
-  LiftWindowsAbove(w);
-  SwapOutContents(w);
+  if (LiftWindowsAbove(w)) SwapOutContents(w);
   if (w.backgroundSaved) {
     SwapInBackground(w);
-  } else {
-    bool ok = false;
-    AdjustFrame(0, 0, 0, 0, ok);
-    FillInColour(kSolidPattern, ScreenColor(), 0, static_cast<Int16>(WindWidth() - 1), 0,
-                 static_cast<Int16>(WindHeight() - 1));
+    w.visible = false;
   }
-  w.visible = false;
   RestoreWindowsAbove(w);
 }
 
@@ -316,7 +312,7 @@ void PrepareTextOutput(const WindowRecord& w) {
   SetColorIndex(w.textColour);
   SetBackground(w.pattern, w.backColour);
   const Word background = GetBackground();
-  if (background <= 15 && BackgroundColour(background) != w.backColour) OpaqueText();
+  if (background <= 15 && BackgroundColour(background) != w.backColour) UseOpaqueText();
   SetKeySet(CommandKeySet());
   MoveTo(0, 0);
 }
@@ -326,9 +322,9 @@ void MakeCurrent(WindowRecord& w) {
   wm.current = &w;
 }
 
-// The full redraw of a window whose frame is selected. `contentsBack`: its
-// saved image has just been put back, so the interior is kept.
-void Redraw(WindowRecord& w, bool contentsBack) {
+// The full redraw of a window whose frame is selected; the interior is
+// cleared only when `clearInterior`.
+void Redraw(WindowRecord& w, bool clearInterior) {
   bool ok = false;
   AdjustFrame(0, 0, 0, 0, ok);
   if (w.shadow) {
@@ -342,7 +338,7 @@ void Redraw(WindowRecord& w, bool contentsBack) {
     DrawTitle(w);
     if (InnerHeight() > 2) DrawSeparator(w);
   }
-  if (!w.visible && !contentsBack) {
+  if (clearInterior) {
     SetColorIndex(w.backColour);
     ClearFrame(w.pattern);
   }
@@ -355,6 +351,25 @@ void Redraw(WindowRecord& w, bool contentsBack) {
     MakeCurrent(w);
     w.redrawProc();
   }
+}
+
+bool OverlappedFromAbove(const WindowRecord& w) {
+  auto it = NodeOf(w);
+  if (it == wm.stack.end()) return false;
+  return std::any_of(std::next(it), wm.stack.end(),
+                     [&](const WindowRecord* p) { return p->visible && RectsOverlap(p->rect, w.rect); });
+}
+
+// A window listed for a redraw keeps its place in the stack, so it is
+// redrawn under the windows above it: they are lifted off, its frame is
+// drawn again and they are put back on top.
+void RedrawInPlace(WindowRecord& w) {
+  LiftWindowsAbove(w);
+  SelectFrame(w);
+  Redraw(w, false);
+  RestoreWindowsAbove(w);
+  w.intact = false;
+  MakeCurrent(w);
 }
 
 void MarkOthers(const WindowRecord& w) {
@@ -439,20 +454,21 @@ bool RectsTouch(const Rect& a, const Rect& b) {
 // The hidden window had no saved background and its rectangle has been
 // filled with the screen colour: the parts of the visible windows it
 // overlapped are filled with their backgrounds (and the windows listed for
-// a redraw), and the edges it only touched are drawn again.
+// a redraw), and the edges it only touched are drawn again. A part that a
+// visible window higher in the stack covers is left to that window.
 void RepaintWindowsBelow(const WindowRecord& hidden) {
   SetFullScreen();
   if (!wm.stack.empty()) wm.stack.back()->covered = false;
   for (auto it = wm.stack.begin(); it != wm.stack.end(); ++it) {
     WindowRecord& p = **it;
-    if (&p == &hidden || !p.visible || p.covered) continue;
+    if (&p == &hidden || !p.visible) continue;
+    const Rect area = RectIntersection(hidden.rect, p.rect);
+    if (RectEmpty(area) || InsideVisibleWindowAbove(it, area, hidden)) continue;
     if (RectsOverlap(p.rect, hidden.rect)) {
-      const Rect area = RectIntersection(hidden.rect, p.rect);
-      if (InsideVisibleWindowAbove(it, area, hidden)) continue;
       FillInColour(p.pattern, p.backColour, area.x1, area.x2, area.y1, area.y2);
       wm.redrawList.push_back(&p);
     } else if (RectsTouch(p.rect, hidden.rect)) {
-      RepairTouchedEdge(p, RectIntersection(hidden.rect, p.rect));
+      RepairTouchedEdge(p, area);
     }
   }
 }
@@ -529,9 +545,9 @@ void InitWindowManager() {
   wm = WindowManagerState{};
   auto c = LogicalColour;
   if (MaxColor() != 1) {
-    wm.colours = WindowColours{c(0), c(7), c(14), c(2), c(9), kSolidPattern};
+    wm.colours = NewWindowSettings{c(0), c(7), c(14), c(2), c(9), kSolidPattern};
   } else {
-    wm.colours = WindowColours{c(15), c(0), c(15), c(0), c(15), kSolidPattern};
+    wm.colours = NewWindowSettings{c(15), c(0), c(15), c(0), c(15), kSolidPattern};
   }
   wm.defaultColours = wm.colours;
   InitImageSwapping();
@@ -590,6 +606,8 @@ void SetWindowColours(int text, int back, int titleText, int titleBack, int fram
   take(frame, wm.colours.frame);
   wm.colours.pattern = pattern;
 }
+
+NewWindowSettings NewWindowColours() { return wm.colours; }
 
 void ResetWindowColours() { wm.colours = wm.defaultColours; }
 
@@ -678,16 +696,28 @@ void ShowWindow(WindowRecord& w) {
     return;
   }
   if (wm.current != nullptr) wm.current->isCurrent = false;
+  if (wm.redrawInProgress && w.visible && OverlappedFromAbove(w)) {
+    RedrawInPlace(w);
+    EndDrawing(pointer);
+    return;
+  }
   SelectFrame(w);
+  const bool visibleBefore = w.visible;
+  bool lifted = false;
   if (!(w.visible && w.intact) && OverlapsAnotherVisible(w)) {
-    if (w.visible) LiftOff(w);
-    DiscardBackground(w);
-    SwapOutBackground(w);
+    if (w.visible) {
+      LiftOff(w);
+      lifted = true;
+    }
+    if (!w.visible) {
+      DiscardBackground(w);
+      SwapOutBackground(w);
+    }
   }
   Raise(w);
   bool contentsBack = false;
   if (w.contentsSaved && !w.intact) contentsBack = SwapInContents(w);
-  if (!w.intact) Redraw(w, contentsBack);
+  if (!w.intact) Redraw(w, (!visibleBefore || lifted) && !contentsBack);
   w.intact = true;
   w.visible = true;
   w.covered = false;

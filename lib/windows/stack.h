@@ -108,6 +108,16 @@ void ShadowOff();
 void ShadowDefault();
 Int16 ShadowWidth();
 Int16 ShadowHeight();
+// The colours and the interior pattern that new windows take.
+struct NewWindowSettings {
+  Word text = 0;
+  Word back = 0;
+  Word titleText = 0;
+  Word titleBack = 0;
+  Word frame = 0;
+  driver::FillPattern pattern = driver::kSolidPattern;
+};
+NewWindowSettings NewWindowColours();
 // New-window colours and pattern; −1 keeps a colour, the pattern is always
 // taken.
 void SetWindowColours(int text, int back, int titleText, int titleBack, int frame,

@@ -230,20 +230,35 @@ TEST_F(HostTest, MouseReadsThatAnswerAsBeforeAreIdlePoints) {
     h.MouseCall(r);
     return r;
   };
-  EXPECT_EQ(read().cx, 0);  // a first read is no poll
-  Regs moved = read();
+  // Reads until the answer changes: only the fourth read in a row that finds
+  // nothing new is a poll, and it takes the next command.
+  auto next = [&](const Regs& before) {
+    for (int i = 0; i < 10; ++i) {
+      Regs r = read();
+      if (r.bx != before.bx || r.cx != before.cx || r.dx != before.dx) return std::pair{r, i + 1};
+    }
+    return std::pair{before, -1};
+  };
+  const Regs first = read();  // a first read is no poll
+  EXPECT_EQ(first.cx, 0);
+  const auto [moved, movedAfter] = next(first);
+  EXPECT_EQ(movedAfter, 4);
   EXPECT_EQ(moved.cx, 10);
   EXPECT_EQ(moved.dx, 349 - 20);  // lower-left origin turned around
-  EXPECT_EQ(read().bx, 1);
-  EXPECT_EQ(read().bx, 0);
+  const auto [pressed, pressedAfter] = next(moved);
+  EXPECT_EQ(pressedAfter, 4);
+  EXPECT_EQ(pressed.bx, 1);
+  EXPECT_EQ(next(pressed).first.bx, 0);
 
   FakeScreen cga(640, 200);
   Host& g = Make("move 0 0\n");
   g.SetFrameSource(&cga);
   Regs r;
-  r.ax = 3;
-  g.MouseCall(r);
-  g.MouseCall(r);
+  for (int i = 0; i < 5; ++i) {
+    r = Regs{};
+    r.ax = 3;
+    g.MouseCall(r);
+  }
   EXPECT_EQ(r.dx, 199);
 }
 

@@ -6,6 +6,8 @@
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
 #include "lib/data/messages.h"
+#include "lib/lists/dialogs.h"
+#include "lib/lists/selection.h"
 #include "lib/windows/commandbar.h"
 #include "lib/windows/doserrors.h"
 #include "lib/windows/frames.h"
@@ -52,6 +54,8 @@ void GraphicsHost::StartWindows() {
   InitTextUtilities();
   InitWindowManager();
   InitCommandBar();
+  InitSelectionLists();
+  InitDialogs();
   InitDosErrorTexts();
   InitMessageSettings();
 }

@@ -8,6 +8,7 @@
 #include "driver/driver.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
+#include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
 #include "lib/windows/frames.h"
 #include "lib/windows/rect.h"
@@ -66,19 +67,20 @@ class WindowScreen {
   GraphicsHost g_;
 };
 
-struct Spec {
+// Where a test window stands and how it looks.
+struct Layout {
   std::string title;
   Int16 x, y, w, h;
   bool shadow = false;
   FillPattern pattern = kSolidPattern;
 };
 
-void Define(WindowRecord& r, const Spec& s) {
+void Define(WindowRecord& r, const Layout& layout) {
   InitWindowRecord(r);
-  r.shadow = s.shadow;
-  r.pattern = s.pattern;
+  r.shadow = layout.shadow;
+  r.pattern = layout.pattern;
   bool ok = false;
-  DefineWindow(r, s.title, s.x, s.y, s.w, s.h, ok);
+  DefineWindow(r, layout.title, layout.x, layout.y, layout.w, layout.h, ok);
   ASSERT_TRUE(ok);
 }
 
@@ -90,17 +92,26 @@ WindowRecord* Open(const std::string& title, Int16 x, Int16 y, Int16 w, Int16 h)
 }
 
 // The windows drawn one over the other, in this order, on a fresh screen.
-Pixels FreshDrawing(const HostSetup& setup, const std::vector<Spec>& specs) {
+Pixels FreshDrawing(const HostSetup& setup, const std::vector<Layout>& layouts) {
   WindowScreen s(setup);
-  std::vector<WindowRecord> records(specs.size());
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    Define(records[i], specs[i]);
+  std::vector<WindowRecord> records(layouts.size());
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    Define(records[i], layouts[i]);
     ShowWindow(records[i]);
   }
   return Screen();
 }
 
+HostSetup WithArgs(std::vector<std::string> args) {
+  HostSetup setup;
+  setup.args = std::move(args);
+  return setup;
+}
+
 Rect R(Int16 x1, Int16 x2, Int16 y1, Int16 y2) { return Rect{x1, x2, y1, y2}; }
+
+int redraws = 0;
+void CountRedraw() { ++redraws; }
 
 // ---- rectangles
 
@@ -192,7 +203,7 @@ TEST(Placement, AnchorsRoundingNegativeSizesAndClamping) {
 TEST(Placement, FreePlaceIsScannedInBytesAndRowsOverEveryWindowOfTheStack) {
   WindowScreen s;
   WindowRecord left, strip;
-  Define(left, Spec{"", 0, 0, 200, 100});
+  Define(left, Layout{"", 0, 0, 200, 100});
   ShowWindow(left);
   HideWindow(left);  // hidden windows count as well
   bool found = false;
@@ -202,7 +213,7 @@ TEST(Placement, FreePlaceIsScannedInBytesAndRowsOverEveryWindowOfTheStack) {
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 0);
 
-  Define(strip, Spec{"", 0, 0, 640, 100});
+  Define(strip, Layout{"", 0, 0, 640, 100});
   ShowWindow(strip);
   FindFreePlace(96, 50, found, x, y);
   EXPECT_TRUE(found);
@@ -210,13 +221,13 @@ TEST(Placement, FreePlaceIsScannedInBytesAndRowsOverEveryWindowOfTheStack) {
   EXPECT_EQ(y, 8 * CharHeight());  // the first character row clear of the strip
 
   WindowRecord placed;
-  Define(placed, Spec{"", -1, 0, 96, 50});
+  Define(placed, Layout{"", -1, 0, 96, 50});
   EXPECT_EQ(placed.rect, R(0, 95, 112, 161));
   ReleaseWindow(placed);
 
   FindFreePlace(96, 300, found, x, y);
   EXPECT_FALSE(found);
-  Define(placed, Spec{"", 0, -1, 96, 300});
+  Define(placed, Layout{"", 0, -1, 96, 300});
   EXPECT_EQ(placed.rect, R(0, 95, 0, 299));
   ReleaseWindow(placed);
   ReleaseWindow(strip);
@@ -264,7 +275,7 @@ TEST(Settings, NewWindowColoursAndShadowsPerScreenType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WindowScreen s(HostSetup{.args = c.args});
+    WindowScreen s(WithArgs(c.args));
     WindowRecord r;
     InitWindowRecord(r);
     EXPECT_EQ(r.textColour, c.text);
@@ -284,6 +295,8 @@ TEST(Settings, NewWindowColoursAndShadowsPerScreenType) {
     EXPECT_FALSE(r.shadow);
 
     SetWindowColours(-1, 3, -1, -1, 4, kCheckerPattern);
+    EXPECT_EQ(NewWindowColours().back, 3);
+    EXPECT_EQ(NewWindowColours().titleBack, c.titleBack);
     InitWindowRecord(r);
     EXPECT_EQ(r.textColour, c.text);
     EXPECT_EQ(r.backColour, 3);
@@ -303,22 +316,24 @@ struct NestingCase {
   std::vector<std::string> args;
   bool shadows;
 };
+void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.what; }
+
 
 class Nesting : public ::testing::TestWithParam<NestingCase> {};
 
 // Long-lived windows under the nested ones, so that every box is shown
 // over other windows as well as over the bare screen.
 void ShowBase(std::vector<WindowRecord>& base) {
-  const Spec specs[] = {{"Base", 0, 0, 320, 200}, {"Side", 280, 120, 360, 229, false, kCheckerPattern}};
+  const Layout layouts[] = {{"Base", 0, 0, 320, 200}, {"Side", 280, 120, 360, 229, false, kCheckerPattern}};
   base.resize(2);
   for (int i = 0; i < 2; ++i) {
-    Define(base[i], specs[i]);
+    Define(base[i], layouts[i]);
     ShowWindow(base[i]);
   }
 }
 
 TEST_P(Nesting, OpenAndCloseInPairsLeaveTheScreenAsItWas) {
-  WindowScreen s(HostSetup{.args = GetParam().args});
+  WindowScreen s(WithArgs(GetParam().args));
   std::vector<WindowRecord> base;
   ShowBase(base);
   if (GetParam().shadows) ShadowOn();
@@ -374,6 +389,19 @@ TEST(Nesting, BoxOverTheCurrentWindowClosesBackToExactlyThatWindow) {
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(GetX(), 5);
   EXPECT_EQ(GetY(), 7);
+}
+
+TEST(Nesting, ClosingALongLivedCurrentWindowLeavesItsRecordToItsOwner) {
+  WindowScreen s;
+  const Pixels before = Screen();
+  WindowRecord r;
+  Define(r, Layout{"R", 100, 60, 240, 160});
+  ShowWindow(r);
+  CloseWindow();
+  EXPECT_FALSE(r.defined);
+  EXPECT_EQ(StackDepth(), 0);
+  EXPECT_EQ(CurrentWindow(), nullptr);
+  EXPECT_EQ(Screen(), before);
 }
 
 TEST(Nesting, ShowingTheCurrentWindowDrawsNothing) {
@@ -445,8 +473,8 @@ TEST(TextArea, TextIsOpaqueWhereTheBackgroundTableLosesTheWindowColour) {
   };
   for (const Case& c : {Case{"white on two colours", {"CGA"}, true}, Case{"sixteen colours", {"EGA"}, false}}) {
     SCOPED_TRACE(c.what);
-    WindowScreen s(HostSetup{.args = c.args});
-    TransparentText();
+    WindowScreen s(WithArgs(c.args));
+    UseTransparentText();
     SetWindowColours(LogicalColour(0), LogicalColour(15), -1, -1, -1, kCheckerPattern);
     Open("", 0, 0, 200, 100);
     const Pixels before = Screen();
@@ -457,13 +485,10 @@ TEST(TextArea, TextIsOpaqueWhereTheBackgroundTableLosesTheWindowColour) {
   }
 }
 
-int redraws = 0;
-void CountRedraw() { ++redraws; }
-
 TEST(TextArea, RedrawProcFollowsEveryFullRedrawOnly) {
   WindowScreen s;
   WindowRecord r;
-  Define(r, Spec{"R", 0, 0, 200, 100});
+  Define(r, Layout{"R", 0, 0, 200, 100});
   r.redrawProc = CountRedraw;
   redraws = 0;
   ShowWindow(r);
@@ -490,9 +515,11 @@ struct Step {
 
 struct ScenarioCase {
   const char* what;
-  std::vector<Spec> specs;
+  std::vector<Layout> layouts;
   std::vector<Step> steps;
 };
+void PrintTo(const ScenarioCase& c, std::ostream* os) { *os << c.what; }
+
 
 std::string Describe(const std::vector<Step>& steps, std::size_t upTo) {
   std::string text;
@@ -507,11 +534,11 @@ class LongLived : public ::testing::TestWithParam<ScenarioCase> {};
 TEST_P(LongLived, HideAndShowGiveAFreshDrawingOfTheVisibleWindows) {
   const ScenarioCase& c = GetParam();
   std::vector<Pixels> screens;
-  std::vector<std::vector<Spec>> expected;
+  std::vector<std::vector<Layout>> expected;
   {
     WindowScreen s;
-    std::vector<WindowRecord> windows(c.specs.size());
-    for (std::size_t i = 0; i < windows.size(); ++i) Define(windows[i], c.specs[i]);
+    std::vector<WindowRecord> windows(c.layouts.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) Define(windows[i], c.layouts[i]);
     for (const Step& step : c.steps) {
       if (step.op == 's') {
         ShowWindow(windows[step.window]);
@@ -519,10 +546,10 @@ TEST_P(LongLived, HideAndShowGiveAFreshDrawingOfTheVisibleWindows) {
         HideWindow(windows[step.window]);
       }
       screens.push_back(Screen());
-      std::vector<Spec> visible;
+      std::vector<Layout> visible;
       for (int i = 0; i < StackDepth(); ++i) {
         const WindowRecord* w = StackWindow(i);
-        if (w->visible) visible.push_back(c.specs[static_cast<std::size_t>(w - windows.data())]);
+        if (w->visible) visible.push_back(c.layouts[static_cast<std::size_t>(w - windows.data())]);
       }
       expected.push_back(visible);
     }
@@ -534,8 +561,8 @@ TEST_P(LongLived, HideAndShowGiveAFreshDrawingOfTheVisibleWindows) {
   }
 }
 
-const std::vector<Spec> kThree = {
-    {"A", 0, 0, 320, 200}, {"B", 160, 80, 320, 200, false, kCheckerPattern}, {"C", 400, 40, 240, 160}};
+const std::vector<Layout> kThree = {
+    {"A", 0, 0, 320, 200}, {"B", 160, 80, 320, 200}, {"C", 400, 40, 240, 160}};
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, LongLived,
@@ -548,15 +575,74 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioCase{"noBackgroundLeft", kThree, {{'s', 0}, {'s', 1}, {'s', 2}, {'h', 1}, {'h', 2}, {'s', 2}, {'h', 2}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Random hides and shows of four long-lived windows mixed with nested
+// boxes opened and closed over them.
+TEST(LongLived, RandomOrdersGiveAFreshDrawingOfTheVisibleWindows) {
+  const std::vector<Layout> layouts = {{"A", 0, 0, 320, 200}, {"B", 160, 80, 320, 200}, {"C", 400, 40, 240, 160},
+                                   {"D", 240, 160, 200, 120}};
+  for (unsigned seed = 0; seed < 30; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<Pixels> screens;
+    std::vector<std::vector<Layout>> expected;
+    std::vector<std::string> log;
+    {
+      WindowScreen s;
+      std::vector<WindowRecord> windows(layouts.size());
+      for (std::size_t i = 0; i < windows.size(); ++i) Define(windows[i], layouts[i]);
+      std::vector<std::pair<WindowRecord*, Layout>> boxes;
+      auto pick = [&](int lo, int hi) { return static_cast<Int16>(std::uniform_int_distribution<int>(lo, hi)(random)); };
+      for (int step = 0; step < 16; ++step) {
+        const int op = pick(0, 5);
+        const int k = pick(0, 3);
+        const std::string name(1, static_cast<char>('A' + k));
+        if (op <= 1) {
+          ShowWindow(windows[k]);
+          log.push_back("show " + name);
+        } else if (op <= 3) {
+          HideWindow(windows[k]);
+          log.push_back("hide " + name);
+        } else if (op == 4 || boxes.empty() || CurrentWindow() != boxes.back().first) {
+          const Layout box{"Box", pick(0, 560), pick(0, 300), pick(64, 360), pick(48, 240)};
+          boxes.emplace_back(Open(box.title, box.x, box.y, box.w, box.h), box);
+          log.push_back("open");
+        } else {
+          CloseWindow();
+          boxes.pop_back();
+          log.push_back("close");
+        }
+        screens.push_back(Screen());
+        std::vector<Layout> visible;
+        for (int i = 0; i < StackDepth(); ++i) {
+          const WindowRecord* w = StackWindow(i);
+          if (!w->visible) continue;
+          if (w >= windows.data() && w < windows.data() + windows.size()) {
+            visible.push_back(layouts[static_cast<std::size_t>(w - windows.data())]);
+          }
+          for (const auto& [record, box] : boxes)
+            if (record == w) visible.push_back(box);
+        }
+        expected.push_back(visible);
+      }
+      for (auto& w : windows) ReleaseWindow(w);
+    }
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      std::string steps;
+      for (std::size_t j = 0; j <= i; ++j) steps += log[j] + ", ";
+      SCOPED_TRACE("seed " + std::to_string(seed) + ": " + steps);
+      ASSERT_EQ(Differences(screens[i], FreshDrawing({}, expected[i])), 0u);
+    }
+  }
+}
+
 TEST(LongLived, HidingAWindowWithoutBackgroundRepaintsTheWindowsBelow) {
-  const std::vector<Spec> specs = {
+  const std::vector<Layout> layouts = {
       {"P", 0, 0, 320, 200, false, kCheckerPattern}, {"Q", 200, 100, 240, 160}, {"W", 120, 60, 240, 160}};
   Pixels after;
   {
     WindowScreen s;
     std::vector<WindowRecord> w(3);
     for (int i = 0; i < 3; ++i) {
-      Define(w[i], specs[i]);
+      Define(w[i], layouts[i]);
       ShowWindow(w[i]);
     }
     HideWindow(w[1]);  // lifts W off, which gives its background back
@@ -567,14 +653,41 @@ TEST(LongLived, HidingAWindowWithoutBackgroundRepaintsTheWindowsBelow) {
     after = Screen();
     for (auto& r : w) ReleaseWindow(r);
   }
-  EXPECT_EQ(Differences(after, FreshDrawing({}, {specs[0]})), 0u);
+  EXPECT_EQ(Differences(after, FreshDrawing({}, {layouts[0]})), 0u);
+}
+
+TEST(LongLived, APartCoveredHigherUpIsLeftToTheWindowAbove) {
+  const std::vector<Layout> layouts = {{"P", 0, 0, 320, 200},
+                                   {"Q", 200, 100, 200, 100},
+                                   {"W", 120, 60, 160, 100},
+                                   {"R", 96, 40, 224, 140}};
+  Pixels after;
+  {
+    WindowScreen s;
+    std::vector<WindowRecord> w(4);
+    for (int i = 0; i < 4; ++i) {
+      Define(w[i], layouts[i]);
+      ShowWindow(w[i]);
+    }
+    w[0].redrawProc = CountRedraw;
+    HideWindow(w[1]);  // lifts W and R off, which gives their backgrounds back
+    ASSERT_FALSE(w[2].backgroundSaved);
+    redraws = 0;
+    HideWindow(w[2]);
+    EXPECT_EQ(redraws, 0);
+    after = Screen();
+    for (auto& r : w) ReleaseWindow(r);
+  }
+  EXPECT_EQ(Differences(after, FreshDrawing({}, {layouts[0], layouts[3]})), 0u);
 }
 
 struct EdgeCase {
   const char* what;
-  Spec touching;
+  Layout touching;
   bool shadow;
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.what; }
+
 
 class SharedEdge : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -582,7 +695,7 @@ class SharedEdge : public ::testing::TestWithParam<EdgeCase> {};
 // byte boundaries, so they never share a column) and had no
 // background: P's border line, or shadow, is drawn again.
 TEST_P(SharedEdge, HidingTheNeighbourRedrawsTheSharedLine) {
-  const Spec p{"P", 160, 80, 240, 160, GetParam().shadow};
+  const Layout p{"P", 160, 80, 240, 160, GetParam().shadow};
   Pixels after;
   {
     WindowScreen s;
@@ -616,7 +729,7 @@ TEST(LongLived, ReleasingAVisibleWindowTakesItOffTheScreen) {
   ShowBase(base);
   const Pixels before = Screen();
   WindowRecord r;
-  Define(r, Spec{"R", 100, 60, 240, 160});
+  Define(r, Layout{"R", 100, 60, 240, 160});
   ShowWindow(r);
   ReleaseWindow(r);
   EXPECT_FALSE(r.defined);
@@ -630,7 +743,7 @@ TEST(LongLived, ReleasingAVisibleWindowTakesItOffTheScreen) {
 TEST(Reshape, MovesTheWindowWithItsInterior) {
   WindowScreen s;
   WindowRecord r;
-  Define(r, Spec{"R", 80, 40, 200, 120});
+  Define(r, Layout{"R", 80, 40, 200, 120});
   r.redrawProc = CountRedraw;
   ShowWindow(r);
   SetColorIndex(LogicalColour(4));
@@ -653,7 +766,7 @@ TEST(Reshape, AWindowWithAShadowKeepsItsHeightAndTheInteriorStaysInside) {
   WindowScreen s;
   ShadowOn();
   WindowRecord r;
-  Define(r, Spec{"R", 80, 40, 200, 120, true});
+  Define(r, Layout{"R", 80, 40, 200, 120, true});
   ShowWindow(r);
   SetColorIndex(LogicalColour(4));
   ClearViewPort();
@@ -668,7 +781,7 @@ TEST(Reshape, AWindowWithAShadowKeepsItsHeightAndTheInteriorStaysInside) {
 }
 
 TEST(Retitle, RedrawsTitleAndBorderLikeAFreshWindow) {
-  const Spec fresh{"A longer title", 80, 40, 240, 120};
+  const Layout fresh{"A longer title", 80, 40, 240, 120};
   Pixels after;
   {
     WindowScreen s;
@@ -703,7 +816,7 @@ TEST(Retitle, AlignmentOfTheTitle) {
 }
 
 TEST(Clear, ClearsTheInteriorOrTheScreen) {
-  const Spec fresh{"A", 80, 40, 240, 120};
+  const Layout fresh{"A", 80, 40, 240, 120};
   Pixels after;
   {
     WindowScreen s;

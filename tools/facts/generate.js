@@ -1,0 +1,340 @@
+'use strict';
+// Writes the data game's facts files AFRIKA, AMERIKA, ASIEN and EUROPA, the
+// flag pictures FL_<iso3>.PCX and the heading pictures E<name>.PCX and
+// C<name>.PCX into the data directory.
+//   node generate.js DATA_DIR PCXCONV
+// Sources: the npm packages pinned by package-lock.json, Debian's iso-codes,
+// the names and capitals tables in tools/countries, and lib/tables.js.
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const cp866 = require('./lib/cp866');
+const tables = require('./lib/tables');
+const pictures = require('./lib/pictures');
+
+const ISO_639_3 = '/usr/share/iso-codes/json/iso_639-3.json';
+const COUNTRIES_DIR = path.join(__dirname, '..', 'countries');
+
+// Limits of the facts file and of the game's screen.
+const MAX_COUNTRIES = 50;
+const MAX_SLOTS = 16;
+const MAX_ROWS = 16;
+const SHOP_LINE = 20;
+const MAX_LINE = 56;
+const MAX_NAME = 24;
+
+const FILES = [
+  { base: 'AFRIKA', region: 'Africa', title: 'Страны Африки', where: 'в Африке' },
+  { base: 'AMERIKA', region: 'Americas', title: 'Страны Америки', where: 'в Америке' },
+  { base: 'ASIEN', region: 'Asia', title: 'Страны Азии', where: 'в Азии' },
+  { base: 'EUROPA', region: 'Europe', title: 'Страны Европы', where: 'в Европе' },
+];
+
+// Header line 2: begins with "*" as the game requires, and names the sources.
+const MARKER = '* Источники: world-countries (ODbL 1.0), Unicode CLDR, country-json';
+
+// The fact slots: label and price, the same in every country of a file.
+const SLOTS = [
+  { key: 'region', label: 'Регион', price: 10 },
+  { key: 'sea', label: 'Выход к морю', price: 10 },
+  { key: 'area', label: 'Площадь', price: 20 },
+  { key: 'population', label: 'Население', price: 30 },
+  { key: 'independence', label: 'Независимость', price: 50 },
+  { key: 'phone', label: 'Телефонный код', price: 50 },
+  { key: 'currency', label: 'Валюта', price: 60 },
+  { key: 'languages', label: 'Языки', price: 80 },
+  { key: 'neighbours', label: 'Соседи', price: 100 },
+  { key: 'domain', label: 'Интернет-домен', price: 120 },
+  { key: 'capital', label: 'Столица', price: 180 },
+  { key: 'flag', label: 'Флаг', price: 220 },
+];
+
+function readTsv(file) {
+  const [header, ...rows] = fs.readFileSync(file, 'utf8').replace(/\r/g, '').trim().split('\n');
+  const keys = header.split('\t');
+  return rows.map((line) => {
+    const cells = line.split('\t');
+    if (cells.length !== keys.length) throw new Error(`${file}: wrong number of cells in ${line}`);
+    return Object.fromEntries(keys.map((k, i) => [k, cells[i]]));
+  });
+}
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function groupDigits(n) {
+  return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+}
+
+function formatArea(km2) {
+  if (km2 < 100 && !Number.isInteger(km2)) return km2.toFixed(2).replace('.', ',');
+  return groupDigits(Math.round(km2));
+}
+
+// Joins items with ", " into one line, or into two when they do not fit;
+// items that fit in neither are summed up as "и ещё N".
+function listLines(items) {
+  const one = items.join(', ');
+  if (one.length <= MAX_LINE) return [one];
+  for (let shown = items.length; shown > 0; shown--) {
+    const rest = items.length - shown;
+    const tail = rest > 0 ? ` и ещё ${rest}` : '';
+    const lines = [''];
+    let ok = true;
+    items.slice(0, shown).forEach((item, i) => {
+      const last = i === shown - 1;
+      const piece = item + (last ? tail : ',');
+      const current = lines[lines.length - 1];
+      const joined = current ? `${current} ${piece}` : piece;
+      if (joined.length <= MAX_LINE) lines[lines.length - 1] = joined;
+      else if (lines.length < 2 && piece.length <= MAX_LINE) lines.push(piece);
+      else ok = false;
+    });
+    if (ok) return lines;
+  }
+  fail(`cannot fit ${one}`);
+}
+
+function loadSources() {
+  const req = (name) => require(name);
+  const worldCountries = req('world-countries');
+  const territoryContainment = req('cldr-core/supplemental/territoryContainment.json').supplemental.territoryContainment;
+  const currencyData = req('cldr-core/supplemental/currencyData.json').supplemental.currencyData.region;
+  const ruTerritories = req('cldr-localenames-full/main/ru/territories.json').main.ru.localeDisplayNames.territories;
+  const ruLanguages = req('cldr-localenames-full/main/ru/languages.json').main.ru.localeDisplayNames.languages;
+  const ruCurrencies = req('cldr-numbers-full/main/ru/currencies.json').main.ru.numbers.currencies;
+  const ruZones = req('cldr-dates-full/main/ru/timeZoneNames.json').main.ru.dates.timeZoneNames.zone;
+  const enZones = req('cldr-dates-full/main/en/timeZoneNames.json').main.en.dates.timeZoneNames.zone;
+  const cj = (file) => req(`country-json/src/${file}`);
+  const iso6393 = JSON.parse(fs.readFileSync(ISO_639_3, 'utf8'))['639-3'];
+  return {
+    worldCountries, territoryContainment, currencyData, ruTerritories, ruLanguages, ruCurrencies,
+    ruZones, enZones, iso6393,
+    cjAbbreviation: cj('country-by-abbreviation.json'),
+    cjPopulation: cj('country-by-population.json'),
+    cjIndependence: cj('country-by-independence-date.json'),
+  };
+}
+
+// Zone id → exemplar city, over CLDR's nested zone tables.
+function flattenZones(tree, prefix = '', out = {}) {
+  for (const [key, value] of Object.entries(tree)) {
+    if (value && typeof value === 'object' && !('exemplarCity' in value) && !('long' in value) && !('short' in value))
+      flattenZones(value, `${prefix}${key}/`, out);
+    else out[prefix + key] = value && value.exemplarCity;
+  }
+  return out;
+}
+
+function normaliseCity(name) {
+  return name.normalize('NFD').replace(/[\u0300-\u036f]/g, '').replace(/^City of /, '').replace(/ City$/, '')
+    .replace(/[-_']/g, ' ').toLowerCase();
+}
+
+// Checks the tables in tools/countries against the packages: every UN member
+// once, regions and sub-regions as CLDR's copy of M49, names within the
+// limit, capitals as CLDR's Russian city names where CLDR has the city.
+function checkTables(src, countries, capitals, log) {
+  // world-countries counts the Holy See, an observer state, among the members.
+  const members = src.worldCountries.filter((c) => c.unMember && c.cca3 !== 'VAT');
+  if (members.length !== 193) fail(`expected 193 UN members, found ${members.length}`);
+  const byIso3 = new Map(countries.map((c) => [c.iso3, c]));
+  if (byIso3.size !== countries.length) fail('countries.tsv: an iso3 code appears twice');
+  for (const m of members) if (!byIso3.has(m.cca3)) fail(`countries.tsv lacks ${m.cca3}`);
+  if (countries.length !== members.length) fail('countries.tsv holds a country that is not a UN member');
+
+  const tc = src.territoryContainment;
+  const subOf = {}, topOf = {};
+  for (const code of Object.keys(tables.SUBREGION_EN)) for (const t of tc[code]._contains) subOf[t] = code;
+  for (const code of Object.keys(tables.REGION_EN)) for (const s of tc[code]._contains) topOf[s] = code;
+  const names = new Set();
+  for (const m of members) {
+    const row = byIso3.get(m.cca3);
+    const sub = subOf[m.cca2];
+    if (row.un_subregion !== tables.SUBREGION_EN[sub] || row.un_region !== tables.REGION_EN[topOf[sub]])
+      fail(`${m.cca3}: region ${row.un_region} / ${row.un_subregion}, CLDR says ${tables.REGION_EN[topOf[sub]]} / ${tables.SUBREGION_EN[sub]}`);
+    if ([...row.name_ru].length > MAX_NAME) fail(`${m.cca3}: name longer than ${MAX_NAME}`);
+    if (!cp866.encodable(row.name_ru) || row.name_ru.includes(':')) fail(`${m.cca3}: name not usable`);
+    if (names.has(row.name_ru)) fail(`${row.name_ru} twice`);
+    names.add(row.name_ru);
+    const cap = capitals.get(m.cca3);
+    if (!cap || cap.capital_ru !== row.capital_ru) fail(`${m.cca3}: capitals.tsv and countries.tsv differ`);
+  }
+
+  const ru = flattenZones(src.ruZones), en = flattenZones(src.enZones);
+  let checked = 0;
+  const missing = [], differ = [];
+  for (const cap of capitals.values()) {
+    const wanted = normaliseCity(cap.capital_en);
+    const zone = Object.keys(ru).find((z) => {
+      const city = en[z] || z.split('/').pop();
+      return normaliseCity(city) === wanted;
+    });
+    if (!zone || !ru[zone]) { missing.push(cap.iso3); continue; }
+    const plain = (s) => s.replace(/ё/g, 'е');
+    if (plain(ru[zone]) === plain(cap.capital_ru)) { checked++; continue; }
+    if (tables.CAPITAL_AS_ATLAS[cap.iso3] === ru[zone]) log(`capital ${cap.capital_ru}: CLDR writes ${ru[zone]}`);
+    else differ.push(`${cap.iso3}: capital ${cap.capital_ru}, CLDR ${zone} says ${ru[zone]}`);
+  }
+  if (differ.length) fail(differ.join('\n'));
+  log(`capitals: ${checked} agree with CLDR's Russian city names, ${missing.length} are not in CLDR`);
+  return { subOf };
+}
+
+function buildCountry(src, row, capital, ctx) {
+  const wc = ctx.wcByIso3.get(row.iso3);
+  const facts = {};
+
+  const sub = ctx.subOf[wc.cca2];
+  facts.region = [tables.SUBREGION_RU[sub] || src.ruTerritories[sub]];
+  facts.sea = [wc.landlocked ? 'нет' : 'есть'];
+
+  const cjName = tables.COUNTRY_JSON_NAME[row.iso3] ||
+    (src.cjAbbreviation.filter((a) => a.abbreviation === wc.cca2).map((a) => a.country)[0]);
+  if (!cjName) fail(`${row.iso3}: not in country-json`);
+  const pop = src.cjPopulation.find((p) => p.country === cjName);
+  if (!pop || !pop.population) fail(`${row.iso3}: no population`);
+  facts.population = [`${groupDigits(pop.population)} чел. (2018)`];
+
+  let year = tables.INDEPENDENCE[row.iso3];
+  if (year === undefined) {
+    const ind = src.cjIndependence.find((p) => p.country === cjName);
+    year = ind && ind.independence;
+  }
+  if (!Number.isInteger(year)) fail(`${row.iso3}: no year of independence`);
+  facts.independence = [year < 0 ? `${-year} г. до н. э.` : `${year} г.`];
+
+  const { root, suffixes } = wc.idd;
+  let phone = root;
+  if (root === '+1' && suffixes.length === 1) phone = `+1 ${suffixes[0]}`;
+  else if (suffixes.length === 1) phone = root + suffixes[0];
+  else if (suffixes.length <= 3 && suffixes.every((s) => s.length === 3)) phone = `${root} (${suffixes.join(', ')})`;
+  else if (!suffixes.every((s) => s.length === 1) && root !== '+1') fail(`${row.iso3}: telephone code ${root} ${suffixes}`);
+  facts.phone = [phone];
+
+  const current = (src.currencyData[wc.cca2] || []).flatMap((o) => Object.entries(o))
+    .filter(([, v]) => !v._to && v._tender !== 'false').map(([code]) => code);
+  if (!current.length) fail(`${row.iso3}: no currency`);
+  facts.currency = listLines(current.map((code) => {
+    const name = src.ruCurrencies[code] && src.ruCurrencies[code].displayName;
+    if (!name) fail(`no Russian name of currency ${code}`);
+    return `${name} (${code})`;
+  }));
+
+  const languages = (tables.LANGUAGES[row.iso3] || Object.keys(wc.languages)).map((code) => {
+    if (tables.LANGUAGE_RU[code]) return tables.LANGUAGE_RU[code];
+    const entry = src.iso6393.find((e) => e.alpha_3 === code);
+    const name = src.ruLanguages[(entry && entry.alpha_2) || code];
+    if (!name) fail(`no Russian name of language ${code}`);
+    return name;
+  }).sort((a, b) => a.localeCompare(b, 'ru'));
+  facts.languages = listLines(languages);
+
+  const neighbours = wc.borders.map((b) => {
+    const other = ctx.countries.get(b);
+    if (other) return other.name_ru;
+    const w = ctx.wcByIso3.get(b);
+    return src.ruTerritories[`${w.cca2}-alt-short`] || src.ruTerritories[w.cca2];
+  }).sort((a, b) => a.localeCompare(b, 'ru'));
+  facts.neighbours = neighbours.length ? listLines(neighbours) : ['сухопутных границ нет'];
+
+  facts.domain = [wc.tld.filter((t) => cp866.encodable(t)).join(', ')];
+  facts.capital = [capital.fact_ru || capital.capital_ru];
+  facts.flag = [' '];
+
+  return { iso3: row.iso3, iso2: wc.cca2, name: row.name_ru, area: wc.area, population: pop.population, facts };
+}
+
+function writeFactsFile(file, target, countries) {
+  const lines = [target.title, MARKER];
+  for (const c of countries) {
+    lines.push(c.name);
+    for (const slot of SLOTS) {
+      const value = c.facts[slot.key];
+      lines.push('*', slot.label, String(slot.price), slot.key === 'flag' ? `FL_${c.iso3}` : '<>', ...value);
+    }
+    lines.push('**');
+  }
+  for (const line of lines) if (line.length > 80) fail(`line too long: ${line}`);
+  const body = Buffer.concat(lines.map((l) => Buffer.concat([cp866.encode(l), Buffer.from('\r\n')])));
+  fs.writeFileSync(file, body);
+}
+
+function checkCountry(c) {
+  let rows = 0;
+  for (const slot of SLOTS) {
+    const value = c.facts[slot.key];
+    if (value.length < 1 || value.length > 2) fail(`${c.iso3} ${slot.key}: ${value.length} lines`);
+    for (const line of value) {
+      if (line.length > MAX_LINE || !line.length) fail(`${c.iso3} ${slot.key}: bad line ${JSON.stringify(line)}`);
+      if (line.startsWith('*')) fail(`${c.iso3} ${slot.key}: line begins with *`);
+    }
+    rows += value.length;
+  }
+  if (rows > MAX_ROWS) fail(`${c.iso3}: ${rows} rows`);
+}
+
+function main() {
+  const [dataDir, pcxconv] = process.argv.slice(2);
+  if (!dataDir || !pcxconv) fail('usage: node generate.js DATA_DIR PCXCONV');
+  const log = (s) => process.stdout.write(`${s}\n`);
+  const src = loadSources();
+  const countryRows = readTsv(path.join(COUNTRIES_DIR, 'countries.tsv'));
+  const capitals = new Map(readTsv(path.join(COUNTRIES_DIR, 'capitals.tsv')).map((c) => [c.iso3, c]));
+  const { subOf } = checkTables(src, countryRows, capitals, log);
+  for (const slot of SLOTS)
+    if (slot.label.length + 1 + String(slot.price).length > SHOP_LINE) fail(`label ${slot.label} too long`);
+  if (SLOTS.length > MAX_SLOTS) fail('too many slots');
+
+  const ctx = {
+    subOf,
+    wcByIso3: new Map(src.worldCountries.map((c) => [c.cca3, c])),
+    countries: new Map(countryRows.map((c) => [c.iso3, c])),
+  };
+  const tmpDir = fs.mkdtempSync(path.join(os.tmpdir(), 'velta-facts-'));
+  const left = [];
+  try {
+    for (const target of FILES) {
+      let countries = countryRows.filter((r) => r.un_region === target.region)
+        .map((r) => buildCountry(src, r, capitals.get(r.iso3), ctx));
+      // Over the limit: the smallest island states (no land border) go.
+      const islands = countries.filter((c) => ctx.wcByIso3.get(c.iso3).borders.length === 0)
+        .sort((a, b) => a.area - b.area);
+      const dropped = islands.slice(0, Math.max(0, countries.length - MAX_COUNTRIES));
+      countries = countries.filter((c) => !dropped.includes(c));
+      for (const d of dropped) left.push(`${target.base}: ${d.name} (${d.iso3}, ${formatArea(d.area)} кв. км)`);
+
+      const ranked = [...countries].sort((a, b) => b.area - a.area);
+      for (const c of countries) {
+        const rank = ranked.indexOf(c) + 1;
+        c.facts.area = [`${formatArea(c.area)} кв. км, ${rank}-е место ${target.where}`];
+        checkCountry(c);
+      }
+      countries.sort((a, b) => a.name.localeCompare(b.name, 'ru'));
+      writeFactsFile(path.join(dataDir, `${target.base}.FAK`), target, countries);
+
+      for (const c of countries) {
+        const flag = pictures.framedFlagPicture(flagIconsDir(), c.iso2, tmpDir, tables.FLAG_COLOURS[c.iso2]);
+        pictures.writePcx(pcxconv, path.join(dataDir, `FL_${c.iso3}.PCX`), flag, 16, tmpDir);
+      }
+      const byPopulation = [...countries].sort((a, b) => b.population - a.population).map((c) => c.iso2);
+      pictures.writePcx(pcxconv, path.join(dataDir, `E${target.base}.PCX`),
+        pictures.headingEga(flagIconsDir(), byPopulation, tmpDir, tables.FLAG_COLOURS), 16, tmpDir);
+      pictures.writePcx(pcxconv, path.join(dataDir, `C${target.base}.PCX`),
+        pictures.headingCga(flagIconsDir(), byPopulation, tmpDir, tables.FLAG_COLOURS), 2, tmpDir);
+      log(`${target.base}.FAK: ${countries.length} countries`);
+    }
+  } finally {
+    fs.rmSync(tmpDir, { recursive: true, force: true });
+  }
+  for (const l of left) log(`left out: ${l}`);
+}
+
+function flagIconsDir() {
+  return path.dirname(require.resolve('flag-icons/package.json'));
+}
+
+main();
