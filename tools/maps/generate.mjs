@@ -1,0 +1,497 @@
+// Generates the image game's map sets from Natural Earth 1:50m: for each of
+// five regions and both screens (640×350 in 16 colours, 640×200 in two) the
+// map set file, the map picture and one coordinate file per task, plus the
+// pointer pictures, the country-number rasters that the tests compare the
+// fills with, and contact sheets to look at.
+//
+//   node generate.mjs --pcxconv PATH [--data DIR] [--tests DIR] [--sheets DIR] [--countries TSV]
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { geoPath } from 'd3-geo';
+
+import { WriteIdRaster, WritePgm, WriteTextLines, ToCp866 } from './src/files.mjs';
+import { Centroid, FitObject, LargestPolygon, LoadAtlas, ProjectRings } from './src/geometry.mjs';
+import { WritePng } from './src/png.mjs';
+import { ArrowPixels, DotPixels } from './src/pointers.mjs';
+import {
+  AbsorbSpecks,
+  BORDER,
+  ColourGraph,
+  DrawBorders,
+  FarthestFromEdge,
+  Neighbours,
+  Parts,
+  Rasterise,
+  SEA,
+} from './src/raster.mjs';
+import { REGIONS } from './src/regions.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '../..');
+
+function Options() {
+  const o = {
+    data: join(root, 'data'),
+    tests: join(root, 'tests/maps/data'),
+    sheets: join(here, 'out'),
+    countries: join(root, 'tools/countries/countries.tsv'),
+    pcxconv: null,
+  };
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '');
+    if (!(key in o) || i + 1 >= argv.length) throw new Error(`unknown option ${argv[i]}`);
+    o[key] = resolve(argv[i + 1]);
+  }
+  if (!o.pcxconv) throw new Error('--pcxconv PATH is required');
+  return o;
+}
+
+// The two screens. The map window opens at x 0, y GameAreaBottom; with the
+// window layer's frame (border, title strip in the game's 14-pixel text font,
+// separating line, text margins on byte boundaries, and on 16 colours the
+// shadow) its interior is 16 pixels narrower and `frameHeight` pixels lower
+// than the window asked for. The answer windows (25 characters of 8 pixels, a scroll
+// bar of 14 + 2, 16 of margins) stand 8 pixels right of the map window on the
+// next byte boundary: so the map window may be at most 400 pixels wide.
+const SCREENS = [
+  {
+    key: 'EGA',
+    letter: 'E',
+    colours: 16,
+    aspect: (3 / 350) / (4 / 640), // shown at 4:3, a pixel is this much taller than wide
+    maxInteriorHeight: 350 - 21 - 3 - (3 + 14),
+    frameHeight: 3 + 14,
+    highlight: 12,
+    border: 0,
+  },
+  {
+    key: 'CGA',
+    letter: 'C',
+    colours: 2,
+    aspect: (3 / 200) / (4 / 640),
+    maxInteriorHeight: 200 - 12 - (3 + 14),
+    frameHeight: 3 + 14,
+    highlight: 1,
+    border: 1,
+  },
+];
+const MAX_INTERIOR_WIDTH = 400 - 16;
+
+// Colours of the 16-colour map. Countries never take 0 (the border colour),
+// 12 (the highlight colour), nor the colours of sea and of land outside the
+// region; nor white, so that the white pointer pictures stand out.
+const EGA_SEA = 9;
+const EGA_OTHER_LAND = 8;
+const EGA_COUNTRY_COLOURS = [14, 10, 11, 6, 2, 3, 13, 5];
+// Colours that differ only in brightness, which neighbours avoid where they can.
+const EGA_TWINS = new Map([
+  [2, 10],
+  [10, 2],
+  [3, 11],
+  [11, 3],
+  [5, 13],
+  [13, 5],
+]);
+const EGA_RGB = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa, 0x555555, 0x5555ff, 0x55ff55,
+  0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+
+// Sizes in pixels: pieces smaller than SPECK are absorbed by their
+// neighbour; a part of at least FILL pixels gets a point and is filled; a
+// country whose largest part is smaller than SMALL also gets the arrow.
+const SIZES = {
+  EGA: { speck: 3, fill: 5, small: 160 },
+  CGA: { speck: 2, fill: 4, small: 90 },
+};
+
+// A country line holds at most 255 characters.
+const LINE_LIMIT = 255;
+
+function ReadCountries(path) {
+  const lines = readFileSync(path, 'utf8').replace(/\r/g, '').split('\n').filter(Boolean);
+  const head = lines[0].split('\t');
+  const col = (name) => {
+    const i = head.indexOf(name);
+    if (i < 0) throw new Error(`${path}: no column ${name}`);
+    return i;
+  };
+  const [iso3, region, subregion, name] = ['iso3', 'un_region', 'un_subregion', 'name_ru'].map(col);
+  return lines.slice(1).map((l) => {
+    const f = l.split('\t');
+    return { iso3: f[iso3], region: f[region], subregion: f[subregion], name: f[name] };
+  });
+}
+
+function Ceil8(v) {
+  return Math.ceil(v / 8 - 1e-9) * 8;
+}
+
+// Room kept around what the map must show, in screen-square units: more at
+// the top and on the right, where the arrow of a country stands.
+const MARGIN = { left: 3, right: 20, top: 14, bottom: 3 };
+
+// Fits the region's projection into the largest map the screens allow and
+// returns it with the picture's width and its height in screen-square units.
+function FitProjection(region, members) {
+  const outline = FitObject([...members.values()].map((m) => m.area.geometry), region.extent, region.show ?? []);
+  const maxHeight = Math.min(...SCREENS.map((s) => s.maxInteriorHeight * s.aspect)) - 1;
+  const projection = region.projection().fitExtent(
+    [
+      [MARGIN.left, MARGIN.top],
+      [MAX_INTERIOR_WIDTH - MARGIN.right, maxHeight - MARGIN.bottom],
+    ],
+    outline,
+  );
+  const [[x0, y0], [x1, y1]] = geoPath(projection).bounds(outline);
+  const width = Math.min(MAX_INTERIOR_WIDTH, Ceil8(x1 - x0 + MARGIN.left + MARGIN.right));
+  const height = y1 - y0 + MARGIN.top + MARGIN.bottom;
+  const [tx, ty] = projection.translate();
+  const spare = width - (x1 - x0 + MARGIN.left + MARGIN.right);
+  projection.translate([tx - x0 + MARGIN.left + spare / 2, ty - y0 + MARGIN.top]);
+  projection.clipExtent([
+    [-4, -4],
+    [width + 4, height + 4],
+  ]);
+  return { projection, width, height };
+}
+
+// A picture pixel in the map window's coordinates (the picture lies at 0, 0
+// of the interior; y upward).
+function WindowPoint(picture, x, row) {
+  return { x, y: picture.height - 1 - row };
+}
+
+// Points and marker of one country on one picture.
+function PlaceCountry(country, picture, screen, arrow) {
+  const { width, height } = picture;
+  const sizes = SIZES[screen.key];
+  const parts = (picture.parts.get(country.number) ?? []).filter((p) => p.pixels.length >= sizes.fill);
+  // The arrow is put at (x + 2, y + 2) and must stay inside the picture.
+  const arrowFits = (x, row) => x + 2 + arrow.width <= width - 1 && row - 2 - arrow.height >= 0;
+  if (!parts.length) {
+    let at = null;
+    const any = picture.parts.get(country.number);
+    if (any && any.length) at = FarthestFromEdge(any[0].pixels, width, screen.aspect);
+    if (!at) {
+      const [lon, lat] = Centroid(LargestPolygon(country.area.geometry));
+      const [px, py] = picture.project([lon, lat]);
+      at = { x: Math.round(px - 0.5), y: Math.round(py - 0.5) };
+    }
+    if (at.x < 0 || at.x >= width || at.y < 0 || at.y >= height)
+      throw new Error(`${country.iso3} lies outside the ${screen.key} picture`);
+    // The dot (5 × 5) is centred on the place; dot and arrow stay inside.
+    const x = Math.max(1, Math.min(at.x - 2, width - 3 - arrow.width));
+    const row = Math.min(height - 2, Math.max(at.y + 2, arrow.height + 3));
+    return { marker: '+', points: [WindowPoint(picture, x, row)], parts: [] };
+  }
+  const marker = parts[0].pixels.length < sizes.small ? '*' : ' ';
+  const first = FarthestFromEdge(parts[0].pixels, width, screen.aspect, arrowFits);
+  if (!first) throw new Error(`${country.iso3}: no point of its mainland leaves room for the arrow`);
+  const points = [WindowPoint(picture, first.x, first.y)];
+  for (const part of parts.slice(1)) {
+    const p = FarthestFromEdge(part.pixels, width, screen.aspect);
+    points.push(WindowPoint(picture, p.x, p.y));
+  }
+  return { marker, points, parts };
+}
+
+// Dots of neighbouring small countries (the Lesser Antilles) would stand on
+// top of each other: they are pushed apart until any two are at least
+// DOT_SPACING screen-square units apart, staying inside the picture.
+const DOT_SPACING = 7;
+
+function SpreadDots(placed, picture, screen, arrow) {
+  const dots = [...placed.values()].filter((p) => p.marker === '+').map((p) => p.points[0]);
+  const clampX = (x) => Math.max(1, Math.min(picture.width - 3 - arrow.width, x));
+  const clampY = (y) => Math.max(1, Math.min(picture.height - 3 - arrow.height, y));
+  for (let round = 0; round < 100; ++round) {
+    let moved = false;
+    for (let i = 0; i < dots.length; ++i)
+      for (let j = i + 1; j < dots.length; ++j) {
+        const a = dots[i];
+        const b = dots[j];
+        let dx = b.x - a.x;
+        let dy = (b.y - a.y) * screen.aspect;
+        let d = Math.hypot(dx, dy);
+        if (d >= DOT_SPACING) continue;
+        if (d === 0) {
+          dx = 1;
+          d = 1;
+        }
+        const push = (DOT_SPACING - d) / 2 / d;
+        const mx = Math.round(dx * push);
+        const my = Math.round((dy * push) / screen.aspect);
+        const step = [mx || Math.sign(dx), my || (mx ? 0 : Math.sign(dy))];
+        a.x = clampX(a.x - step[0]);
+        a.y = clampY(a.y - step[1]);
+        b.x = clampX(b.x + step[0]);
+        b.y = clampY(b.y + step[1]);
+        moved = true;
+      }
+    if (!moved) break;
+  }
+}
+
+function Hex2(n) {
+  return n.toString(16).toUpperCase().padStart(2, '0');
+}
+
+function Field3(n) {
+  if (n < 0 || n > 999) throw new Error(`coordinate ${n} does not fit in 3 characters`);
+  return String(n).padStart(3, ' ');
+}
+
+// One country line; as many points as the line's limit leaves room for.
+function CountryLine(country, placed) {
+  let line = Hex2(country.groups) + placed.marker + country.name;
+  let kept = 0;
+  for (const p of placed.points) {
+    const add = ` x:${Field3(p.x)} y:${Field3(p.y)}`;
+    if (ToCp866(line + add).length > LINE_LIMIT) break;
+    line += add;
+    ++kept;
+  }
+  return { line, kept };
+}
+
+function CompareBytes(a, b) {
+  return Buffer.compare(ToCp866(a), ToCp866(b));
+}
+
+// The picture of a region on one screen: country numbers, borders and parts.
+function MakePicture(fitted, screen, areas, members) {
+  const width = fitted.width;
+  const height = Math.min(screen.maxInteriorHeight, Math.ceil(fitted.height / screen.aspect - 1e-9));
+  const shiftY = (height * screen.aspect - fitted.height) / 2;
+  const toPixel = ([x, y]) => [x, (y + shiftY) / screen.aspect];
+  const shapes = [];
+  const numbered = [];
+  for (const area of areas) {
+    if (!area.rings.length) continue;
+    const number = numbered.length + 1;
+    numbered.push(area);
+    area.number = number;
+    shapes.push({ id: number, rings: area.rings.map((r) => r.map(toPixel)), member: members.has(area.iso3) });
+  }
+  // Members drawn last, so that they win where shapes overlap.
+  shapes.sort((a, b) => a.member - b.member);
+  const ids = Rasterise(width, height, shapes);
+  AbsorbSpecks(ids, width, height, SIZES[screen.key].speck);
+  const labels = DrawBorders(ids, width, height);
+  const parts = Parts(labels, width, height);
+  return {
+    width,
+    height,
+    labels,
+    parts,
+    numbered,
+    project: (lonlat) => toPixel(fitted.projection(lonlat)),
+  };
+}
+
+// Colour indices of the map picture.
+function PicturePixels(picture, screen, memberNumbers) {
+  const { width, height, labels } = picture;
+  const pixels = new Uint8Array(width * height);
+  if (screen.colours === 16) {
+    const near = Neighbours(labels, width, height, (v) => memberNumbers.has(v));
+    const colour = ColourGraph([...memberNumbers].sort((a, b) => a - b), near, EGA_COUNTRY_COLOURS, EGA_TWINS);
+    for (let p = 0; p < pixels.length; ++p) {
+      const v = labels[p];
+      pixels[p] =
+        v === BORDER ? screen.border : v === SEA ? EGA_SEA : memberNumbers.has(v) ? colour.get(v) : EGA_OTHER_LAND;
+    }
+    return pixels;
+  }
+  // Two colours: borders and coasts white, land black, the sea a sparse
+  // stipple of single white pixels at least two pixels clear of any coast.
+  for (let p = 0; p < pixels.length; ++p) pixels[p] = labels[p] === BORDER ? 1 : 0;
+  for (let y = 2; y < height - 2; y += 3)
+    for (let x = 2 + (Math.floor(y / 3) % 2) * 4; x < width - 2; x += 8) {
+      let clear = true;
+      for (let dy = -2; dy <= 2 && clear; ++dy)
+        for (let dx = -2; dx <= 2 && clear; ++dx) if (labels[(y + dy) * width + x + dx] !== SEA) clear = false;
+      if (clear) pixels[y * width + x] = 1;
+    }
+  return pixels;
+}
+
+function WritePcx(options, work, name, width, height, pixels, colours) {
+  const pgm = join(work, `${name}.pgm`);
+  WritePgm(pgm, width, height, pixels);
+  execFileSync(options.pcxconv, [pgm, join(options.data, name), String(colours)]);
+}
+
+// Boundary fill as the driver does it: 4-connected, bounded by `border`.
+function Fill(pixels, width, height, x, row, border, colour) {
+  const stack = [row * width + x];
+  const seen = new Uint8Array(pixels.length);
+  while (stack.length) {
+    const p = stack.pop();
+    if (seen[p] || pixels[p] === border) continue;
+    seen[p] = 1;
+    pixels[p] = colour;
+    const px = p % width;
+    if (px > 0) stack.push(p - 1);
+    if (px < width - 1) stack.push(p + 1);
+    if (p >= width) stack.push(p - width);
+    if (p < pixels.length - width) stack.push(p + width);
+  }
+}
+
+function Put(pixels, width, height, sprite, x, y, screen) {
+  for (let r = 0; r < sprite.height; ++r)
+    for (let c = 0; c < sprite.width; ++c) {
+      let v = sprite.pixels[r * sprite.width + c];
+      if (screen.colours === 2) v = v === 15 ? 1 : 0;
+      if (!v) continue;
+      const px = x + c;
+      const row = height - 1 - (y + sprite.height - 1 - r);
+      if (px >= 0 && px < width && row >= 0 && row < height) pixels[row * width + px] = v;
+    }
+}
+
+// The map with one country marked as the game marks it.
+function Marked(pixels, picture, screen, placed) {
+  const out = Uint8Array.from(pixels);
+  const { width, height } = picture;
+  const [first] = placed.points;
+  if (placed.marker !== '+')
+    for (const p of placed.points) Fill(out, width, height, p.x, height - 1 - p.y, screen.border, screen.highlight);
+  else Put(out, width, height, DotPixels(), first.x, first.y, screen);
+  if (placed.marker !== ' ') Put(out, width, height, ArrowPixels(), first.x + 2, first.y + 2, screen);
+  return out;
+}
+
+function Rgb(screen, v) {
+  return screen.colours === 16 ? EGA_RGB[v] : v ? 0xffffff : 0;
+}
+
+// Maps side by side, `columns` to a row, each `scale` times as wide as the
+// picture and stretched to the height the screen shows it at.
+function WriteSheet(path, picture, screen, maps, columns, scale) {
+  const { width, height } = picture;
+  const cellW = width * scale;
+  const cellH = Math.round(height * screen.aspect * scale);
+  const rows = Math.ceil(maps.length / columns);
+  const gap = 4;
+  const W = Math.min(columns, maps.length) * (cellW + gap);
+  const H = rows * (cellH + gap);
+  WritePng(path, W, H, (x, y) => {
+    const col = Math.floor(x / (cellW + gap));
+    const row = Math.floor(y / (cellH + gap));
+    const cx = x - col * (cellW + gap);
+    const cy = y - row * (cellH + gap);
+    const map = maps[row * columns + col];
+    if (!map || cx >= cellW || cy >= cellH) return 0x303030;
+    const py = Math.min(height - 1, Math.floor(cy / (screen.aspect * scale)));
+    return Rgb(screen, map[py * width + Math.floor(cx / scale)]);
+  });
+}
+
+function Main() {
+  const options = Options();
+  const started = Date.now();
+  for (const dir of [options.data, options.tests, options.sheets]) mkdirSync(dir, { recursive: true });
+  const work = mkdtempSync(join(tmpdir(), 'velta-maps-'));
+  const countries = ReadCountries(options.countries);
+  const atlas = LoadAtlas();
+  const atlasByIso = new Map(atlas.map((a) => [a.iso3, a]));
+  const arrow = ArrowPixels();
+  const dot = DotPixels();
+  WritePcx(options, work, 'Pil.Pcc', arrow.width, arrow.height, arrow.pixels, 16);
+  WritePcx(options, work, 'Punkt.Pcc', dot.width, dot.height, dot.pixels, 16);
+
+  const report = [];
+  for (const region of REGIONS) {
+    const memberRows = countries.filter((c) => c.region === region.unRegion && region.subregions.includes(c.subregion));
+    const members = new Map();
+    for (const row of memberRows) {
+      const area = atlasByIso.get(row.iso3);
+      if (!area) throw new Error(`${row.iso3} (${row.name}) is not in the atlas`);
+      const bit = region.subregions.indexOf(row.subregion);
+      if ([...row.name].length > 24) throw new Error(`name longer than 24 characters: ${row.name}`);
+      members.set(row.iso3, { ...row, area, groups: 1 << bit });
+    }
+    const fitted = FitProjection(region, members);
+    const areas = atlas.map((a) => ({ ...a, rings: ProjectRings(fitted.projection, a.geometry) }));
+
+    for (const screen of SCREENS) {
+      const picture = MakePicture(fitted, screen, areas, members);
+      for (const m of members.values()) {
+        const area = picture.numbered.find((a) => a.iso3 === m.iso3);
+        if (!area) throw new Error(`${m.iso3} is not on the ${region.key} map`);
+        m.number = area.number;
+      }
+      const memberNumbers = new Set([...members.values()].map((m) => m.number));
+      const pixels = PicturePixels(picture, screen, memberNumbers);
+      const setName = `${screen.key}${region.key}`;
+      WritePcx(options, work, `${setName}.PCX`, picture.width, picture.height, pixels, screen.colours);
+
+      const windowWidth = picture.width + 16;
+      const windowHeight = picture.height + screen.frameHeight;
+      const placed = new Map();
+      for (const m of members.values()) placed.set(m.iso3, PlaceCountry(m, picture, screen, arrow));
+      SpreadDots(placed, picture, screen, arrow);
+
+      // Country numbers for the tests: 1..n in legend order.
+      const legend = picture.numbered.filter((a) => picture.parts.has(a.number) || members.has(a.iso3));
+      if (legend.length > 254) throw new Error('too many countries on one map');
+      const value = new Map(legend.map((a, i) => [a.number, i + 1]));
+      const idValues = new Uint8Array(picture.labels.length);
+      picture.labels.forEach((v, p) => {
+        idValues[p] = v === BORDER ? 255 : v === SEA ? 0 : value.get(v) ?? 0;
+      });
+      WriteIdRaster(join(options.tests, `${setName}.IDS`), picture.width, picture.height, idValues);
+      WriteTextLines(
+        join(options.tests, `${setName}.LST`),
+        legend.map((a, i) => `${i + 1}\t${a.iso3}\t${members.has(a.iso3) ? members.get(a.iso3).name : ''}`),
+      );
+
+      const taskLines = [];
+      for (const task of region.tasks) {
+        const asked = [...members.values()].filter((m) => task.subregions === 'all' || task.subregions.includes(m.subregion));
+        if (asked.length > 50) throw new Error(`${region.key} ${task.title}: ${asked.length} countries`);
+        const base = `${screen.letter}${region.key}${task.code}`;
+        const lines = asked
+          .map((m) => {
+            const { line, kept } = CountryLine(m, placed.get(m.iso3));
+            return { m, line, kept };
+          })
+          .sort((a, b) => CompareBytes(a.m.name, b.m.name));
+        WriteTextLines(join(options.data, `${base}.KOR`), [
+          '0',
+          '0',
+          String(windowWidth),
+          String(windowHeight),
+          `{${task.title}: ${asked.length}, ${region.title}, ${screen.key}}`,
+          ...lines.map((l) => l.line),
+        ]);
+        taskLines.push(`${base} {${task.title}}`);
+        report.push(`${base}.KOR ${asked.length}`);
+      }
+      WriteTextLines(join(options.data, `${setName}.KAR`), [region.title, screen.key, '', ...taskLines]);
+
+      const sorted = [...members.values()].sort((a, b) => CompareBytes(a.name, b.name));
+      const marked = sorted.map((m) => Marked(pixels, picture, screen, placed.get(m.iso3)));
+      for (let page = 0; page * 9 < marked.length; ++page)
+        WriteSheet(join(options.sheets, `${setName}-marked-${page + 1}.png`), picture, screen, marked.slice(page * 9, page * 9 + 9), 3, 1);
+      WriteSheet(join(options.sheets, `${setName}.png`), picture, screen, [pixels], 1, 2);
+      const marks = sorted.map((m) => {
+        const p = placed.get(m.iso3);
+        return `${p.marker === ' ' ? '.' : p.marker}${m.iso3}:${p.points.length}`;
+      });
+      report.push(`${setName} ${picture.width}x${picture.height} window ${windowWidth}x${windowHeight}: ${marks.join(' ')}`);
+    }
+  }
+  rmSync(work, { recursive: true, force: true });
+  console.log(report.join('\n'));
+  console.log(`done in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+Main();
