@@ -240,7 +240,7 @@ bool FollowMouse(ScrollList& s, Int16& hover, MouseOutcome& m) {
   } else if (PointerIn(f.x2 + 1, f.x2 + b, f.y1 + h + 1, f.y2 - h - 1)) {
     RemoveHover(hover, s);
     if (MouseButtonDown()) {
-      if (PointerIn(f.x2 + 1, f.x2 + b, bar.thumbBottom, bar.thumbTop)) DragThumb(s);
+      if (HasScrollBar(s) && PointerIn(f.x2 + 1, f.x2 + b, bar.thumbBottom, bar.thumbTop)) DragThumb(s);
       else Page(s);
     }
   } else if (const Int16 r = RowUnderPointer(s); r > 0) {

@@ -58,7 +58,7 @@ Word SelectableItemUnderPointer(const ItemList& list) {
 // wrapping after the last. Returns false when no item is selectable; then
 // current is left alone.
 bool FindSelectableCurrent(ItemList& list) {
-  Word n = list.current;
+  Word n = list.current > list.count ? Word(1) : list.current;
   for (Word steps = 0; steps < list.count; ++steps) {
     if (Selectable(list, n)) {
       list.current = n;

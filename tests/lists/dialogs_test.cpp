@@ -68,7 +68,7 @@ TEST(AskYesNo, ClicksBesideTheButtonsKeepTheBoxOpenAndTheFieldsComeBack) {
 TEST(AskYesNo, WithoutMemoryForTheWindowTheAnswerIsNo) {
   GraphicsHost g(MakeSetup({}, "", false));
   g.StartWindows();
-  platform::TheHost().heap.SetCapacity(platform::TheHost().heap.Used() + 64);
+  platform::TheHost().heap.Allocate(platform::TheHost().heap.MaxAvail() - 700);
   bool ok = true;
   EXPECT_FALSE(AskYesNo(100, 100, "?", ok));
   EXPECT_FALSE(ok);
@@ -86,7 +86,7 @@ TEST(ShowNotice, WaitsForAKeyAndClosesItsWindow) {
 TEST(ShowNotice, WithoutMemoryTheProgramEnds) {
   GraphicsHost g(MakeSetup({}, "key x\n", false));
   g.StartWindows();
-  platform::TheHost().heap.SetCapacity(platform::TheHost().heap.Used() + 64);
+  platform::TheHost().heap.Allocate(platform::TheHost().heap.MaxAvail() - 700);
   EXPECT_EQ(testing::HaltCode([] { ShowNotice("x"); }), 0);
   EXPECT_NE(g.Out().find("Minnet är slut, kan inte fortsätta"), std::string::npos);
 }

@@ -126,6 +126,22 @@ TEST(ScrollList, ThumbStandsForTheLinesBelowTheView) {
   FreeScrollList(s);
 }
 
+TEST(ScrollList, ArrowsAreDrawnOnlyWithAMouse) {
+  for (bool mouse : {false, true}) {
+    GraphicsHost g(MakeSetup({}, "", mouse));
+    g.StartWindows();
+    ScrollList s;
+    BuildList(s, 25);
+    DrawScrollList(s);
+    const BarPoints b = Bar(s);
+    const Word expected = mouse ? ScrollArrowColor() : ScrollButtonColor();
+    EXPECT_EQ(testing::ScreenPixel(b.x, b.lowerArrow), expected) << mouse;
+    EXPECT_EQ(testing::ScreenPixel(b.x, b.upperArrow), expected) << mouse;
+    EXPECT_EQ(s.list.markerShown, !mouse);
+    FreeScrollList(s);
+  }
+}
+
 TEST(ScrollList, Keys) {
   struct Case {
     std::string keys;

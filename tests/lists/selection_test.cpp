@@ -216,6 +216,17 @@ TEST(SelectionList, TickedFilledAndGreyedItems) {
   DrawItem(grey, true);
   // Shaded: the checkerboard leaves neighbouring pixels different.
   EXPECT_NE(PixelAt(201, 11), PixelAt(202, 11));
+
+  ItemList list;
+  InitItemList(list);
+  AddButton(list, 300, 10, "    ");
+  AddButton(list, 400, 10, "    ");
+  GetItem(list, 2)->filled = true;
+  DrawItemList(list);
+  GreyOutItems(list);
+  EXPECT_NE(PixelAt(301, 11), PixelAt(302, 11));
+  EXPECT_EQ(PixelAt(405, 11), PixelAt(406, 11));
+  FreeItemList(list);
 }
 
 TEST(SelectionList, DrawingAListWithoutSelectableItemsEnds) {
