@@ -1,32 +1,146 @@
 #include "game/velta_main.h"
 
 #include "driver/driver.h"
+#include "game/screens.h"
+#include "lib/data/messages.h"
+#include "lib/data/sortedlist.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/errors.h"
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
+#include "lib/lists/dialogs.h"
+#include "lib/lists/selection.h"
+#include "lib/windows/commandbar.h"
+#include "lib/windows/doserrors.h"
+#include "lib/windows/frames.h"
+#include "lib/windows/rect.h"
+#include "lib/windows/stack.h"
+#include "lib/windows/textutil.h"
+#include "platform/codepage.h"
 #include "platform/host.h"
 
 namespace velta {
 
+using namespace velta::literals;
+
 namespace {
 
+constexpr std::string_view kNoMemory = "Не хватает памяти. Дальнейшая pабота невозможна"_cp866;
+
+// What the main procedure keeps for the whole run.
+struct MainState {
+  ItemList mainMenu;
+  bool quitRequested = false;
+  driver::Handle textFont = 0;
+};
+
+MainState game;
+
+// The start-up procedures of the modules, in their fixed order. Facts file
+// reading, game data selection, the image game and the data game start
+// with their own modules.
 void StartModules() {
   InitGraphicsLayer();
   InitPaintErrors();
   InitAdapterDriver();
   InitKeyboard();
+  InitRectangles();
   InitMouseDriver();
   InitMousePointer();
   InitCoordinates();
+  InitWindowVars();
+  InitTextUtilities();
+  InitWindowManager();
+  InitCommandBar();
+  InitSelectionLists();
+  InitDialogs();
+  InitDosErrorTexts();
+  InitMessageSettings();
+  InitSortedList();
+}
+
+void LoadTextFont() {
+  PaintErrorsOff();
+  Int16 result = 0;
+  LoadFont(game.textFont, "VELTA.FON", result);
+  PaintResult();
+  PaintErrorsOn();
+  SetDefaultFont(game.textFont);
+}
+
+void OpenMainMenu() {
+  SetHelpText("Выбеpи вид игpы и нажми клавишу ◄─┘    <Esc> - закончить"_cp866);
+  SetWindowAnchor(1, 1);
+  bool ok = false;
+  OpenMenuWindow(game.mainMenu, "Игpа"_cp866, ScreenX(0), ScreenY(0), ok);
+  ResetWindowAnchor();
+  if (!ok) {
+    ShowWarning(kNoMemory);
+    platform::HaltFatal(0);
+  }
+}
+
+// The quit question: with a mouse in the lower right corner of the screen
+// without a shadow, without one hanging under the menu.
+void AskToQuit() {
+  SetWindowAnchor(1, 3);
+  bool ok = false;
+  bool yes = false;
+  if (MousePresent()) {
+    ShadowOff();
+    yes = AskYesNo(ScreenX(500), ScreenY(-500), "Ты хочешь закончить?"_cp866, ok);
+    ShadowOn();
+  } else {
+    yes = AskYesNo(ScreenX(0), static_cast<Int16>(WindowOuterBottom() - 1), "Ты хочешь закончить?"_cp866, ok);
+  }
+  game.quitRequested = ok ? yes : true;
+  ResetWindowAnchor();
+}
+
+// The two games arrive with their own modules; until then a choice comes
+// straight back to the menu.
+void PlayImageGame() {}
+void PlayDataGame() {}
+
+void MainMenuLoop() {
+  game.quitRequested = false;
+  InitItemList(game.mainMenu);
+  game.mainMenu.chosen = true;
+  AddButtonBelow(game.mainMenu, " Игpа с изобpажениями  "_cp866);
+  AddButtonBelow(game.mainMenu, " Игpа с данными        "_cp866);
+  while (!game.quitRequested) {
+    if (game.mainMenu.chosen) OpenMainMenu();
+    SelectFromList(game.mainMenu);
+    if (!game.mainMenu.chosen) {
+      AskToQuit();
+      continue;
+    }
+    CloseWindow();
+    SetHelpText("");
+    if (game.mainMenu.current == 1) PlayImageGame();
+    else if (game.mainMenu.current == 2) PlayDataGame();
+  }
 }
 
 }  // namespace
 
 void VeltaMain() {
+  game = MainState{};
+  // The window's close button ends the game through its normal way out.
+  platform::TheHost().onCloseRequest = [] { platform::Halt(0); };
   StartModules();
   GraphMode();
+  LoadTextFont();
+  ShowTitleScreen(game.textFont);
+  SetColorIndex(ScreenColor());
+  ClearViewPort();
+  OpenHelpLine();
+  EnableField(kExitField);
+  ShadowOn();
+  MainMenuLoop();
+  DeselectWindow();
+  ShowClosingScreen();
 }
 
 platform::ProgramSpec VeltaProgram() {

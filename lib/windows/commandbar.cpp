@@ -172,6 +172,9 @@ void SetHelpText(std::string_view text) {
   std::string_view shown = text.substr(0, 255);
   if (shown != bar.helpText) {
     WindowRecord* previous = ShowForDrawing(bar.helpLine);
+    // Showing an intact help line selects it without choosing its colour;
+    // the text would come out in whatever colour was drawn last.
+    SetColorIndex(bar.helpLine.textColour);
     UseTransparentText();
     ClearWindow();
     MoveTo(static_cast<Int16>(ScreenX(0) - TextWidth(shown) / 2 - 8), BarTextY());

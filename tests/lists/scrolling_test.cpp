@@ -330,6 +330,27 @@ TEST(ScrollList, ClicksOnTheTrackPage) {
   FreeScrollList(s);
 }
 
+TEST(ScrollList, AClickWhereTheTrackWouldBeGoesToTheFirstLine) {
+  ScrollList s;
+  std::string script;
+  {
+    GraphicsHost probe(MakeSetup({}, "", true));
+    probe.StartWindows();
+    BuildList(s, 3);
+    script = Keys("Down Down") + Move(Bar(s).x, s.frameBox.y1 + CharHeight() + 2) + Click() + Keys("Enter");
+    FreeScrollList(s);
+  }
+  GraphicsHost run(MakeSetup({}, script, true));
+  run.StartWindows();
+  BuildList(s, 3);
+  DrawScrollList(s);
+  SelectFromScrollList(s);
+  EXPECT_EQ(s.list.current, 1);
+  EXPECT_EQ(s.view.top, 1);
+  EXPECT_TRUE(s.list.chosen);
+  FreeScrollList(s);
+}
+
 TEST(ScrollList, DraggingTheThumbToTheEndAndBack) {
   MouseList m([](const ScrollList& s) {
     const BarPoints b = Bar(s);

@@ -32,12 +32,15 @@ class DataDir {
   fs::path path_;
 };
 
+// Through the title screen into the menu, Esc, and yes to the quit question.
+constexpr const char* kQuit = "key Enter\nkey Esc\nkey j\n";
+
 platform::RunResult RunVelta(std::vector<std::string> args, const std::string& script = "") {
   return platform::RunInProcess(VeltaProgram(), args, script);
 }
 
 TEST(Startup, EndsNormallyInGraphicsMode) {
-  auto r = RunVelta({});
+  auto r = RunVelta({}, kQuit);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.trace.find("\"ev\":\"exit\",\"code\":0}"), std::string::npos) << r.trace;
@@ -72,7 +75,7 @@ TEST(Startup, AdapterChoosesTheDriverFile) {
     SCOPED_TRACE(c.adapter);
     DataDir dir(std::string("adapter-") + c.adapter);
     dir.CopyShipped(c.file);
-    auto r = RunVelta({dir.Option(), std::string("--adapter=") + c.adapter}, "key Enter\n");
+    auto r = RunVelta({dir.Option(), std::string("--adapter=") + c.adapter}, kQuit);
     EXPECT_EQ(r.status, 0) << r.out;
   }
 }
@@ -82,7 +85,7 @@ TEST(Startup, FirstArgumentNamesTheDriverInAnyCase) {
   dir.CopyShipped("KvCga.Com");
   for (const char* arg : {"cga", "Cga", "CGA"}) {
     SCOPED_TRACE(arg);
-    EXPECT_EQ(RunVelta({dir.Option(), arg, "MONO"}).status, 0);
+    EXPECT_EQ(RunVelta({dir.Option(), arg, "MONO"}, kQuit).status, 0);
   }
   // Without the EGA file, "EGA" fails.
   EXPECT_EQ(RunVelta({dir.Option(), "ega"}, "key Enter\n").status, 1);
@@ -90,7 +93,7 @@ TEST(Startup, FirstArgumentNamesTheDriverInAnyCase) {
 
 TEST(Startup, MonoAloneLoadsNoDriverFile) {
   DataDir dir("mono");
-  EXPECT_EQ(RunVelta({dir.Option(), "MONO"}).status, 0);
+  EXPECT_EQ(RunVelta({dir.Option(), "MONO"}, kQuit).status, 0);
 }
 
 TEST(Startup, WithoutTheResidentDriver) {

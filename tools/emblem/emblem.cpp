@@ -1,5 +1,5 @@
 // Draws the game's emblem, a globe with meridians and parallels on a framed
-// badge, 120 × 50 pixels in the 16 EGA colours, and writes it as a PCX file
+// badge, 120 × 46 pixels in the 16 EGA colours, and writes it as a PCX file
 // with the driver's writer.
 //   emblem OUT.Ega
 // The screen's pixels are tall (640 × 350 shown at 4:3), so the globe is an
@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kWidth = 120;
-constexpr int kHeight = 50;
+constexpr int kHeight = 46;
 constexpr double kPixelAspect = 1.37;  // height of a pixel in widths
 
 enum Colour : velta::Byte {
@@ -44,7 +44,7 @@ bool Land(double lon, double lat) {
 
 void DrawGlobe(Canvas& c) {
   const double cx = kWidth / 2.0 - 0.5, cy = kHeight / 2.0 - 0.5;
-  const double ry = 20.5, rx = ry * kPixelAspect;
+  const double ry = 18.5, rx = ry * kPixelAspect;
   const double rotation = 0.35;  // the view turned a little east
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
@@ -82,12 +82,12 @@ void DrawBadge(Canvas& c) {
   const double cx = kWidth / 2.0 - 0.5, cy = kHeight / 2.0 - 0.5;
   for (int i = 0; i < 720; ++i) {
     const double t = i * M_PI / 360;
-    const double x = cx + std::cos(t) * 52, y = cy + std::sin(t) * 9 - std::cos(t) * 4;
+    const double x = cx + std::cos(t) * 52, y = cy + std::sin(t) * 8 - std::cos(t) * 4;
     const bool behind = std::sin(t) < 0 && std::fabs(x - cx) < 28;
     if (!behind) c.Set(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), kYellow);
   }
   // Stars in the corners.
-  const int stars[][2] = {{9, 8}, {16, 38}, {104, 10}, {110, 36}, {22, 20}, {97, 24}};
+  const int stars[][2] = {{9, 8}, {16, 35}, {104, 10}, {110, 33}, {22, 19}, {97, 23}};
   for (const auto& s : stars) c.Set(s[0], s[1], kWhite);
 }
 
