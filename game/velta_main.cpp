@@ -109,6 +109,9 @@ void MainMenuLoop() {
   game.mainMenu.chosen = true;
   AddButtonBelow(game.mainMenu, " Игpа с изобpажениями  "_cp866);
   AddButtonBelow(game.mainMenu, " Игpа с данными        "_cp866);
+  // The menu lives as long as the program; its items go back to the heap
+  // only when the program ends.
+  platform::TheHost().exit.Install([] { FreeItemList(game.mainMenu); });
   while (!game.quitRequested) {
     if (game.mainMenu.chosen) OpenMainMenu();
     SelectFromList(game.mainMenu);

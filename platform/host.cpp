@@ -23,6 +23,8 @@ constexpr std::uint64_t kExhaustedLimitMs = 60000;
 // deadline late grows). After a second or so of polling the waits lengthen.
 constexpr int kQuickPolls = 8;
 constexpr int kSameMouseReadsBeforeIdle = 4;
+// Virtual time an empty poll lets pass of a script's wait.
+constexpr std::uint64_t kPollStepMs = 1;
 constexpr std::uint64_t kQuietPollMs = 10;
 constexpr int kDeepQuietPolls = 100;
 constexpr std::uint64_t kDeepQuietPollMs = 40;
@@ -270,7 +272,17 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
       Deliver(input);
       return true;
     }
-    if (kind != IdleKind::Timed) {
+    if (kind == IdleKind::Poll) {
+      // A poll lets one millisecond of the wait pass, so that the program
+      // goes on polling for the whole wait, as it would while a person
+      // pauses, before the next command arrives.
+      const std::uint64_t step = std::min<std::uint64_t>(c.ms, kPollStepMs);
+      clock.Advance(step);
+      c.ms -= step;
+      if (c.ms == 0) PopScriptCommand();
+      return false;
+    }
+    if (kind == IdleKind::Block) {
       clock.Advance(c.ms);
       PopScriptCommand();
       return false;

@@ -171,9 +171,11 @@ TEST_F(HostTest, ConsoleReadLineEchoesAndEditsUntilEnter) {
 
 TEST_F(HostTest, ScriptedInputArrivesAtIdlePoints) {
   Host& h = Make("wait 500\nkey x F1\n");
-  EXPECT_FALSE(h.KeyPressed());  // the wait passes at this poll
+  // Each empty poll lets a millisecond of the wait pass.
+  int polls = 0;
+  while (!h.KeyPressed()) ++polls;
+  EXPECT_EQ(polls, 500);
   EXPECT_EQ(h.Now(), 500u);
-  EXPECT_TRUE(h.KeyPressed());
   EXPECT_EQ(h.ReadKey(), 'x');
   EXPECT_EQ(h.ReadKey(), 0);
   EXPECT_EQ(h.ReadKey(), 0x3B);

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "game/velta_main.h"
+#include "platform/run.h"
+
+namespace velta {
+namespace {
+
+struct TextEvent {
+  long t;
+  int x, y;
+  std::string s;
+};
+
+std::vector<TextEvent> Texts(const std::string& trace) {
+  static const std::regex line(R"re(\{"t":(\d+),"ev":"text","x":(-?\d+),"y":(-?\d+),"colour":\d+,"s":"([^"]*)"\})re");
+  std::vector<TextEvent> out;
+  for (std::sregex_iterator i(trace.begin(), trace.end(), line), end; i != end; ++i)
+    out.push_back({std::stol((*i)[1]), std::stoi((*i)[2]), std::stoi((*i)[3]), (*i)[4]});
+  return out;
+}
+
+std::vector<TextEvent> Find(const std::string& trace, const std::string& text) {
+  std::vector<TextEvent> found;
+  for (auto& e : Texts(trace))
+    if (e.s.find(text) != std::string::npos) found.push_back(e);
+  return found;
+}
+
+long ExitTime(const std::string& trace) {
+  std::smatch m;
+  std::regex exitLine(R"(\{"t":(\d+),"ev":"exit")");
+  return std::regex_search(trace, m, exitLine) ? std::stol(m[1]) : -1;
+}
+
+platform::RunResult Velta(std::vector<std::string> args, const std::string& script) {
+  return platform::RunInProcess(VeltaProgram(), args, script);
+}
+
+const std::string kQuestion = "Ты хочешь закончить?";
+const std::string kFirstChoice = "Игpа с изобpажениями";
+
+TEST(Shell, TitleMenuQuitAndClosingScreen) {
+  for (const char* screen : {"EGA", "CGA"}) {
+    SCOPED_TRACE(screen);
+    auto r = Velta({screen}, "key Enter\nkey Esc\nkey n\nkey Esc\nkey j\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Find(r.trace, "VELTA").size(), 1u);
+    // The menu is drawn once: after " Нет " it selects again in the same window.
+    EXPECT_EQ(Find(r.trace, kFirstChoice).size(), 1u);
+    EXPECT_EQ(Find(r.trace, kQuestion).size(), 2u);
+    // The closing screen ends by itself after its time limit.
+    auto closing = Find(r.trace, "V E L T A");
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_GE(ExitTime(r.trace) - closing[0].t, 9000);
+    EXPECT_LT(ExitTime(r.trace) - closing[0].t, 9100);
+  }
+}
+
+TEST(Shell, QuitQuestionStandsInTheCornerWithAMouseAndUnderTheMenuWithout) {
+  auto withMouse = Find(Velta({}, "key Enter\nkey Esc\nkey j\n").trace, kQuestion);
+  auto without = Find(Velta({"--no-mouse"}, "key Enter\nkey Esc\nkey j\n").trace, kQuestion);
+  ASSERT_EQ(withMouse.size(), 1u);
+  ASSERT_EQ(without.size(), 1u);
+  EXPECT_GT(withMouse[0].x, 320);
+  EXPECT_LT(withMouse[0].y, 30);
+  auto menu = Find(Velta({"--no-mouse"}, "key Enter\nkey Esc\nkey j\n").trace, "Игpа с данными");
+  ASSERT_EQ(menu.size(), 1u);
+  EXPECT_LT(without[0].x, 320);
+  EXPECT_LT(without[0].y, menu[0].y);
+  EXPECT_GT(without[0].y, menu[0].y - 40);
+}
+
+TEST(Shell, AChoiceComesBackToTheMenu) {
+  struct Case { const char* name; std::vector<std::string> args; std::string choose; };
+  const Case cases[] = {
+      {"keys", {"--no-mouse"}, "key Down\nkey Enter\n"},
+      {"click", {}, "move 330 176\nwait 20\nclick\nwait 50\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Velta(c.args, "key Enter\n" + c.choose + "key Esc\nkey j\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Find(r.trace, kFirstChoice).size(), 2u) << r.trace;
+  }
+}
+
+TEST(Shell, RunsWithoutItsFontsAndEmblem) {
+  auto dir = std::string("--data-dir=") + VELTA_SOURCE_DATA_DIR + "/../tests/fixtures/driver-only";
+  auto r = Velta({dir}, "key Enter\nkey Esc\nkey j\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Find(r.trace, "V E L T A").size(), 1u);
+}
+
+TEST(Shell, KeysTypedOnTheClosingScreenAreDropped) {
+  auto r = Velta({}, "key Enter\nkey Esc\nkey j\nwait 100\nkey x\nkey y\nkey z\n");
+  EXPECT_EQ(r.status, 0);
+  auto closing = Find(r.trace, "V E L T A");
+  ASSERT_EQ(closing.size(), 1u);
+  EXPECT_LT(ExitTime(r.trace) - closing[0].t, 9000);
+}
+
+TEST(Shell, CloseButtonEndsTheGameNormally) {
+  auto r = Velta({}, "key Enter\nclose\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(Find(r.trace, "V E L T A").empty());
+}
+
+}  // namespace
+}  // namespace velta
