@@ -294,6 +294,12 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   // Ctrl+C in the terminal ends the program as usual instead of becoming a
   // close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A 640-pixel picture needs no graphics card: the software renderer with
+  // the window's own surface starts in a fraction of the time and memory of
+  // an accelerated context. The environment (SDL_RENDER_DRIVER,
+  // SDL_FRAMEBUFFER_ACCELERATION) can still ask for another.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("video");
   auto lease = std::make_unique<VideoLease>();
 
