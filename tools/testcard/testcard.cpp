@@ -1,8 +1,10 @@
 // Draws a test card through the graphics layer, for looking at the driver:
 // all colours, the paint modes, line and fill patterns, text in the
 // built-in font and in VELTA.FON, a picture, a boundary fill and a copied
-// block. Waits for a key or a click. Takes the programs' options and the
-// first argument EGA or CGA.
+// block. After a key or a click, a scene of the window layer: overlapping
+// windows with titles and shadows, the command bar with its fields and a
+// message box. Takes the programs' options and the first argument EGA or
+// CGA.
 #include <string>
 #include <vector>
 
@@ -12,6 +14,15 @@
 #include "lib/graphics/errors.h"
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
+#include "lib/data/messages.h"
+#include "lib/lists/dialogs.h"
+#include "lib/lists/selection.h"
+#include "lib/windows/commandbar.h"
+#include "lib/windows/doserrors.h"
+#include "lib/windows/frames.h"
+#include "lib/windows/rect.h"
+#include "lib/windows/stack.h"
+#include "lib/windows/textutil.h"
 #include "platform/backends/select.h"
 #include "platform/host.h"
 #include "platform/run.h"
@@ -131,14 +142,47 @@ void FillAndCopy() {
   }
 }
 
+void WindowScene() {
+  SetColorIndex(ScreenColor());
+  ClearViewPort();
+  OpenHelpLine();
+  EnableField(kExitField);
+  EnableField(kHelpField);
+  EnableField(kContinueField);
+  ShadowOn();
+  bool ok = false;
+  const std::string_view titles[] = {"Евpопа"_cp866, "Азия"_cp866, "Афpика"_cp866};
+  for (int i = 0; i < 3; ++i) {
+    SetTitleAlignment(static_cast<Byte>(i));
+    OpenWindow(titles[i], ScreenX(static_cast<Int16>(-450 + i * 150)), ScreenY(static_cast<Int16>(-250 + i * 120)),
+               ScreenX(-100), ScreenY(-150), ok);
+    MoveTo(0, static_cast<Int16>(CharBase() + 2));
+    platform::TheHost().StdWrite(std::string("Окно "_cp866) + std::to_string(i + 1));
+  }
+  ResetTitleAlignment();
+  ShowNote("Сообщение повеpх окон: нажми клавишу"_cp866);
+  SetHelpText("Окна, тени, заголовки и поле команд ◄─┘"_cp866);
+  ShowCommandFields();
+  WaitKeyOrClick();
+}
+
 void TestCard() {
   InitGraphicsLayer();
   InitPaintErrors();
   InitAdapterDriver();
   InitKeyboard();
+  InitRectangles();
   InitMouseDriver();
   InitMousePointer();
   InitCoordinates();
+  InitWindowVars();
+  InitTextUtilities();
+  InitWindowManager();
+  InitCommandBar();
+  InitSelectionLists();
+  InitDialogs();
+  InitDosErrorTexts();
+  InitMessageSettings();
   GraphMode();
 
   Handle font = 0;
@@ -157,6 +201,7 @@ void TestCard() {
   ShowPointer();
   WaitKeyOrClick();
   HidePointer();
+  WindowScene();
 }
 
 }  // namespace
