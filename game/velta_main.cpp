@@ -4,19 +4,15 @@
 #include "game/screens.h"
 #include "lib/data/messages.h"
 #include "lib/data/sortedlist.h"
+#include "lib/data/startup.h"
+#include "lib/graphics/input.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
-#include "lib/graphics/errors.h"
-#include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
 #include "lib/lists/dialogs.h"
 #include "lib/lists/selection.h"
 #include "lib/windows/commandbar.h"
-#include "lib/windows/doserrors.h"
-#include "lib/windows/frames.h"
-#include "lib/windows/rect.h"
 #include "lib/windows/stack.h"
-#include "lib/windows/textutil.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
 
@@ -41,22 +37,7 @@ MainState game;
 // reading, game data selection, the image game and the data game start
 // with their own modules.
 void StartModules() {
-  InitGraphicsLayer();
-  InitPaintErrors();
-  InitAdapterDriver();
-  InitKeyboard();
-  InitRectangles();
-  InitMouseDriver();
-  InitMousePointer();
-  InitCoordinates();
-  InitWindowVars();
-  InitTextUtilities();
-  InitWindowManager();
-  InitCommandBar();
-  InitSelectionLists();
-  InitDialogs();
-  InitDosErrorTexts();
-  InitMessageSettings();
+  StartSharedModules();
   InitSortedList();
 }
 

@@ -1,18 +1,11 @@
 #include "tests/support/graphics_host.h"
 
+#include "lib/data/startup.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/errors.h"
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
-#include "lib/data/messages.h"
-#include "lib/lists/dialogs.h"
-#include "lib/lists/selection.h"
-#include "lib/windows/commandbar.h"
-#include "lib/windows/doserrors.h"
-#include "lib/windows/frames.h"
-#include "lib/windows/stack.h"
-#include "lib/windows/textutil.h"
 
 namespace velta::testing {
 
@@ -49,15 +42,8 @@ void GraphicsHost::StartGraphics() {
 }
 
 void GraphicsHost::StartWindows() {
-  StartGraphics();
-  InitWindowVars();
-  InitTextUtilities();
-  InitWindowManager();
-  InitCommandBar();
-  InitSelectionLists();
-  InitDialogs();
-  InitDosErrorTexts();
-  InitMessageSettings();
+  StartSharedModules();
+  GraphMode();
 }
 
 }  // namespace velta::testing

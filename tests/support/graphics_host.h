@@ -27,9 +27,8 @@ class GraphicsHost {
 
   // The start-up of the graphics modules, then GraphMode.
   void StartGraphics();
-  // StartGraphics, then the window layer's modules in the programs' order:
-  // frames, text utilities, window stack, command bar, DOS error texts,
-  // message settings.
+  // The start-up of every shared module in the programs' order, then
+  // GraphMode.
   void StartWindows();
 
   platform::Host& host() { return *host_; }

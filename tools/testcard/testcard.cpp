@@ -15,6 +15,7 @@
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
 #include "lib/data/messages.h"
+#include "lib/data/startup.h"
 #include "lib/lists/dialogs.h"
 #include "lib/lists/selection.h"
 #include "lib/windows/commandbar.h"
@@ -167,22 +168,7 @@ void WindowScene() {
 }
 
 void TestCard() {
-  InitGraphicsLayer();
-  InitPaintErrors();
-  InitAdapterDriver();
-  InitKeyboard();
-  InitRectangles();
-  InitMouseDriver();
-  InitMousePointer();
-  InitCoordinates();
-  InitWindowVars();
-  InitTextUtilities();
-  InitWindowManager();
-  InitCommandBar();
-  InitSelectionLists();
-  InitDialogs();
-  InitDosErrorTexts();
-  InitMessageSettings();
+  StartSharedModules();
   GraphMode();
 
   Handle font = 0;

@@ -1,0 +1,13 @@
+// The start-up of the modules that both programs share, in their fixed
+// order, each run once before the program's own modules.
+#pragma once
+
+namespace velta {
+
+// Graphics layer, graphics errors, adapter driver, keyboard, rectangles,
+// mouse driver and pointer, virtual coordinates, window frames, text
+// utilities, window stack, command bar, selection lists, dialogs, DOS error
+// texts, message boxes and display settings.
+void StartSharedModules();
+
+}  // namespace velta
