@@ -45,9 +45,10 @@ const std::string kQuestion = "Ты хочешь закончить?";
 const std::string kFirstChoice = "Игpа с изобpажениями";
 
 TEST(Shell, TitleMenuQuitAndClosingScreen) {
-  for (const char* screen : {"EGA", "CGA"}) {
-    SCOPED_TRACE(screen);
-    auto r = Velta({screen}, "key Enter\nkey Esc\nkey n\nkey Esc\nkey j\n");
+  const std::vector<std::vector<std::string>> setups = {{"EGA"}, {"CGA"}, {"EGA", "--no-mouse"}, {"CGA", "--no-mouse"}};
+  for (const auto& args : setups) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    auto r = Velta(args, "key Enter\nkey Esc\nkey n\nkey Esc\nkey j\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(Find(r.trace, "VELTA").size(), 1u);
     // The menu is drawn once: after " Нет " it selects again in the same window.
