@@ -23,10 +23,10 @@ constexpr int kStatusNoBackend = 1;
 
 // Runs the program up to its end; what escapes it other than a halt
 // becomes a run-time error. A normal return ends it as Halt(0) would.
-void RunMain(Host& host, const ProgramSpec& spec) {
+void RunMain(Host& host, const ProgramSpec& program) {
   try {
-    if (spec.installResident) spec.installResident(host);
-    if (spec.main) spec.main();
+    if (program.installResident) program.installResident(host);
+    if (program.main) program.main();
     host.exit.RecordHalt(0);
   } catch (const HaltSignal&) {
   } catch (const std::bad_alloc&) {
@@ -39,9 +39,9 @@ void RunMain(Host& host, const ProgramSpec& spec) {
   }
 }
 
-int RunWithHost(Host& host, const ProgramSpec& spec) {
+int RunWithHost(Host& host, const ProgramSpec& program) {
   SetCurrentHost(&host);
-  RunMain(host, spec);
+  RunMain(host, program);
   host.exit.Run();
   int status = host.exit.ProcessStatus();
   host.trace.Exit(host.Now(), status);
@@ -57,11 +57,11 @@ void RecordRunError(ExitChain& exit, int code) {
   exit.errorAddr = ErrorAddress{0, 0};
 }
 
-int Run(const std::vector<std::string>& argv, const ProgramSpec& spec, const BackendFactory& makeBackend,
+int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend,
         const RunSetup& setup) {
   std::ostream& out = *setup.out;
   std::ostream& err = *setup.err;
-  std::string name = !spec.name.empty() ? spec.name : !argv.empty() ? argv[0] : "velta";
+  std::string name = !program.name.empty() ? program.name : !argv.empty() ? argv[0] : "velta";
 
   std::string error;
   auto options = ParseOptions(argv, error);
@@ -93,7 +93,7 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& spec, const Bac
   if (setup.traceInMemory) host->trace.KeepInMemory();
 
   Host* previous = HasHost() ? &TheHost() : nullptr;
-  int status = RunWithHost(*host, spec);
+  int status = RunWithHost(*host, program);
   if (setup.collect) setup.collect(*host);
   host.reset();
   SetCurrentHost(previous);
@@ -102,11 +102,11 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& spec, const Bac
 
 }  // namespace detail
 
-int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& spec, const BackendFactory& makeBackend) {
+int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend) {
   detail::RunSetup setup;
   setup.out = &std::cout;
   setup.err = &std::cerr;
-  return detail::Run(argv, spec, makeBackend, setup);
+  return detail::Run(argv, program, makeBackend, setup);
 }
 
 }  // namespace velta::platform

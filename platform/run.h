@@ -25,7 +25,7 @@ using BackendFactory = std::function<std::unique_ptr<Backend>(const Options&)>;
 // Parses the options of argv (argv[0] is the program name), handles --help
 // and --version, makes the host and the backend, runs the program, runs the
 // exit procedures, writes the exit event, and returns the process status.
-int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& spec,
+int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program,
                const BackendFactory& makeBackend);
 
 struct RunResult {
@@ -39,7 +39,7 @@ struct RunResult {
 // (implemented by the headless backend library).
 // `args` are the command-line arguments after the program name (options
 // included); the data directory defaults as for a real run.
-RunResult RunInProcess(const ProgramSpec& spec, const std::vector<std::string>& args,
+RunResult RunInProcess(const ProgramSpec& program, const std::vector<std::string>& args,
                        const std::string& script);
 
 }  // namespace velta::platform

@@ -23,7 +23,7 @@ struct RunSetup {
   std::function<void(const Host&)> collect;
 };
 
-int Run(const std::vector<std::string>& argv, const ProgramSpec& spec, const BackendFactory& makeBackend,
+int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend,
         const RunSetup& setup);
 
 // Records run-time error `code` (ExitCode and ErrorAddr) without unwinding.

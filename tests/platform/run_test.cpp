@@ -26,9 +26,9 @@ std::string LastEvent(const std::string& trace) {
 // writes what it sees and then clears the exit code, as the graphics
 // layer's exit procedure does after its termination line.
 ProgramSpec ProgramThat(std::function<void()> body) {
-  ProgramSpec spec;
-  spec.name = "velta";
-  spec.main = [body] {
+  ProgramSpec program;
+  program.name = "velta";
+  program.main = [body] {
     TheHost().exit.Install([] {
       Host& h = TheHost();
       h.StdWrite("exit " + std::to_string(h.exit.exitCode) + (h.exit.errorAddr ? " at" : ""));
@@ -37,7 +37,7 @@ ProgramSpec ProgramThat(std::function<void()> body) {
     });
     body();
   };
-  return spec;
+  return program;
 }
 
 TEST(Run, HowTheProgramEndsDecidesItsStatus) {
@@ -67,9 +67,9 @@ TEST(Run, HowTheProgramEndsDecidesItsStatus) {
 }
 
 TEST(Run, ExitProceduresRunLatestFirstEachOnce) {
-  ProgramSpec spec;
-  spec.name = "velta";
-  spec.main = [] {
+  ProgramSpec program;
+  program.name = "velta";
+  program.main = [] {
     ExitChain& chain = TheHost().exit;
     auto write = [](const char* s) { return [s] { TheHost().StdWrite(s); }; };
     chain.Install(write("A"));
@@ -84,7 +84,7 @@ TEST(Run, ExitProceduresRunLatestFirstEachOnce) {
     chain.Install(write("D"));
     Halt(3);
   };
-  RunResult r = RunInProcess(spec, {}, "");
+  RunResult r = RunInProcess(program, {}, "");
   EXPECT_EQ(r.out, "DCB7A");
   EXPECT_EQ(r.status, 3);
 
@@ -98,9 +98,9 @@ TEST(Run, ExitProceduresRunLatestFirstEachOnce) {
 
 // Reads keys until the script runs out.
 ProgramSpec KeyLoop() {
-  ProgramSpec spec;
-  spec.name = "veltaed";
-  spec.main = [] {
+  ProgramSpec program;
+  program.name = "veltaed";
+  program.main = [] {
     Host& h = TheHost();
     h.exit.Install([] { TheHost().StdWrite("[exit " + std::to_string(TheHost().exit.exitCode) + "]"); });
     for (;;) {
@@ -109,7 +109,7 @@ ProgramSpec KeyLoop() {
       h.StdWrite(std::string(1, static_cast<char>(b)) + "@" + std::to_string(h.Now()) + " ");
     }
   };
-  return spec;
+  return program;
 }
 
 TEST(Run, AScriptedRunEndsWithStatus3WhenItsScriptIsExhausted) {
@@ -121,13 +121,13 @@ TEST(Run, AScriptedRunEndsWithStatus3WhenItsScriptIsExhausted) {
 }
 
 TEST(Run, ConsoleLinesAppearInTheTrace) {
-  ProgramSpec spec;
-  spec.name = "velta";
-  spec.main = [] {
+  ProgramSpec program;
+  program.name = "velta";
+  program.main = [] {
     TheHost().StdWriteLine("Programmet fungerar inte tillsammans");
     TheHost().StdWriteLine("Ты хочешь закончить?"_cp866);
   };
-  RunResult r = RunInProcess(spec, {}, "");
+  RunResult r = RunInProcess(program, {}, "");
   EXPECT_EQ(r.out, "Programmet fungerar inte tillsammans\nТы хочешь закончить?\n");
   EXPECT_EQ(r.trace,
             "{\"t\":0,\"ev\":\"console\",\"s\":\"Programmet fungerar inte tillsammans\"}\n"
@@ -137,47 +137,47 @@ TEST(Run, ConsoleLinesAppearInTheTrace) {
 
 TEST(Run, TheProgramSeesItsOwnArgumentsAndOurOptions) {
   velta::testing::TempDir data;
-  ProgramSpec spec;
-  spec.name = "velta";
-  spec.installResident = [](Host& h) { h.StdWrite("resident "); };
-  spec.main = [] {
+  ProgramSpec program;
+  program.name = "velta";
+  program.installResident = [](Host& h) { h.StdWrite("resident "); };
+  program.main = [] {
     Host& h = TheHost();
     for (const std::string& a : h.options.args) h.StdWrite(a + " ");
     h.StdWrite(h.options.adapter == Adapter::Cga ? "cga " : "? ");
     h.StdWrite(h.dos.CurrentDirectory());
   };
-  RunResult r = RunInProcess(spec, {"CGA", "--adapter=cga", "--data-dir=" + data.path(), "MONO"}, "");
+  RunResult r = RunInProcess(program, {"CGA", "--adapter=cga", "--data-dir=" + data.path(), "MONO"}, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "resident CGA MONO cga C:\\");
 }
 
 TEST(Run, CommandLineAndScriptErrors) {
-  ProgramSpec spec = ProgramThat([] {});
-  RunResult help = RunInProcess(spec, {"--help"}, "");
+  ProgramSpec program = ProgramThat([] {});
+  RunResult help = RunInProcess(program, {"--help"}, "");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, UsageText("velta"));
-  RunResult version = RunInProcess(spec, {"--version"}, "");
+  RunResult version = RunInProcess(program, {"--version"}, "");
   EXPECT_EQ(version.out, std::string("velta ") + VELTA_VERSION + "\n");
 
-  RunResult bad = RunInProcess(spec, {"--colour=red"}, "");
+  RunResult bad = RunInProcess(program, {"--colour=red"}, "");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "velta: --colour=red: unknown option\nTry 'velta --help' for more information.\n");
   EXPECT_EQ(bad.out, "");
 
-  RunResult script = RunInProcess(spec, {}, "key Enter\njump\n");
+  RunResult script = RunInProcess(program, {}, "key Enter\njump\n");
   EXPECT_EQ(script.status, 2);
   EXPECT_EQ(script.err, "velta: line 2: unknown command 'jump'\n");
   EXPECT_EQ(script.trace, "");
 }
 
 TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
-  ProgramSpec spec = ProgramThat([] {});
+  ProgramSpec program = ProgramThat([] {});
   auto none = [](const Options&) { return std::unique_ptr<Backend>(); };
-  EXPECT_EQ(RunProgram({"velta"}, spec, none), 1);
+  EXPECT_EQ(RunProgram({"velta"}, program, none), 1);
 
   auto headless = [](const Options&) { return MakeHeadlessBackend(); };
   ::testing::internal::CaptureStderr();
-  int status = RunProgram({"velta", "--script=/nonexistent/s.txt"}, spec, headless);
+  int status = RunProgram({"velta", "--script=/nonexistent/s.txt"}, program, headless);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 2);
   EXPECT_EQ(err, "velta: cannot read the script /nonexistent/s.txt\n");
@@ -185,7 +185,7 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
   velta::testing::TempDir dir;
   dir.Write("s.txt", "wait 5\n");
   ::testing::internal::CaptureStdout();
-  status = RunProgram({"velta", "--script=" + dir / "s.txt", "--trace=" + dir / "t.jsonl"}, spec, headless);
+  status = RunProgram({"velta", "--script=" + dir / "s.txt", "--trace=" + dir / "t.jsonl"}, program, headless);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "exit 0");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(dir.Read("t.jsonl"), "{\"t\":0,\"ev\":\"exit\",\"code\":0}\n");

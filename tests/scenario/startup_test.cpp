@@ -97,9 +97,9 @@ TEST(Startup, MonoAloneLoadsNoDriverFile) {
 }
 
 TEST(Startup, WithoutTheResidentDriver) {
-  platform::ProgramSpec spec = VeltaProgram();
-  spec.installResident = nullptr;
-  auto r = platform::RunInProcess(spec, {}, "");
+  platform::ProgramSpec program = VeltaProgram();
+  program.installResident = nullptr;
+  auto r = platform::RunInProcess(program, {}, "");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\a\nKolvo driver NOT loaded\n");
 }

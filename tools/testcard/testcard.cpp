@@ -195,8 +195,8 @@ void TestCard() {
 
 int main(int argc, char** argv) {
   using namespace velta;
-  platform::ProgramSpec spec{"testcard",
+  platform::ProgramSpec program{"testcard",
                              [](platform::Host& host) { driver::Driver::InstallResident(host); },
                              TestCard};
-  return platform::RunProgram(std::vector<std::string>(argv, argv + argc), spec, platform::MakeBackend);
+  return platform::RunProgram(std::vector<std::string>(argv, argv + argc), program, platform::MakeBackend);
 }

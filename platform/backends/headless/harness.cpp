@@ -7,9 +7,9 @@
 
 namespace velta::platform {
 
-RunResult RunInProcess(const ProgramSpec& spec, const std::vector<std::string>& args,
+RunResult RunInProcess(const ProgramSpec& program, const std::vector<std::string>& args,
                        const std::string& script) {
-  std::vector<std::string> argv{spec.name};
+  std::vector<std::string> argv{program.name};
   argv.insert(argv.end(), args.begin(), args.end());
   std::ostringstream out, err;
   RunResult result;
@@ -21,7 +21,7 @@ RunResult RunInProcess(const ProgramSpec& spec, const std::vector<std::string>& 
   setup.forceHeadless = true;
   setup.traceInMemory = true;
   setup.collect = [&result](const Host& host) { result.trace = host.trace.Lines(); };
-  result.status = detail::Run(argv, spec, [](const Options&) { return MakeHeadlessBackend(); }, setup);
+  result.status = detail::Run(argv, program, [](const Options&) { return MakeHeadlessBackend(); }, setup);
   result.out = out.str();
   result.err = err.str();
   return result;
