@@ -17,13 +17,11 @@ namespace {
 
 using namespace velta::literals;
 using testing::GraphicsHost;
+using testing::ScreenPixel;
+using testing::ScreenPixels;
 using testing::HaltCode;
 using testing::HostSetup;
 
-std::vector<Byte> Screen() {
-  auto f = driver::Driver::Resident()->Frame();
-  return std::vector<Byte>(f.pixels, f.pixels + f.width * f.height);
-}
 
 TEST(MessageSettings, PerScreenType) {
   {
@@ -59,12 +57,12 @@ TEST(MessageBox, ClosesBackToTheCurrentWindow) {
   MoveTo(5, 5);
   g.host().StdWrite("content");
   SetHelpText("before");
-  const auto before = Screen();
+  const auto before = ScreenPixels();
   ShowNote("Пpавильный ответ!"_cp866);
   EXPECT_EQ(CurrentWindow(), window);
   EXPECT_EQ(HelpText(), "Нажми ◄─┘"_cp866);
   // Everything but the help line is as before.
-  auto after = Screen();
+  auto after = ScreenPixels();
   const auto f = driver::Driver::Resident()->Frame();
   const int helpRows = CommandBarHeight() + 1;
   EXPECT_TRUE(std::equal(before.begin(), before.end() - helpRows * f.width, after.begin()));

@@ -46,4 +46,14 @@ void GraphicsHost::StartWindows() {
   GraphMode();
 }
 
+std::vector<Byte> ScreenPixels() {
+  const platform::FrameView f = driver::Driver::Resident()->Frame();
+  return std::vector<Byte>(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
+}
+
+Byte ScreenPixel(int x, int y) {
+  const platform::FrameView f = driver::Driver::Resident()->Frame();
+  return f.pixels[static_cast<std::size_t>(f.height - 1 - y) * f.width + x];
+}
+
 }  // namespace velta::testing

@@ -41,6 +41,11 @@ class GraphicsHost {
   std::unique_ptr<platform::Host> host_;
 };
 
+// The visible screen's colour indices, top row first.
+std::vector<Byte> ScreenPixels();
+// One pixel of the visible screen, y upward from the bottom row.
+Byte ScreenPixel(int x, int y);
+
 // Runs `body`; returns the code of the Halt that ended it, or -1 when it
 // returned normally.
 template <class F>

@@ -16,20 +16,14 @@ namespace {
 
 using namespace velta::literals;
 using testing::GraphicsHost;
+using testing::ScreenPixel;
+using testing::ScreenPixels;
 using testing::HaltCode;
 using testing::HostSetup;
 
 using Pixels = std::vector<Byte>;
 
-Pixels Screen() {
-  const platform::FrameView f = driver::Driver::Resident()->Frame();
-  return Pixels(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
-}
 
-Byte PixelAt(int x, int y) {
-  const platform::FrameView f = driver::Driver::Resident()->Frame();
-  return f.pixels[static_cast<std::size_t>(f.height - 1 - y) * f.width + x];
-}
 
 HostSetup AnsweringEnter() {
   HostSetup setup;
@@ -128,7 +122,7 @@ TEST_F(FramesTest, FailuresWithCheckingOffReportNothingAndChangeNothing) {
   bool ok = false;
   AdjustFrame(1, 1, 0, 0, ok);
   WindowVar* low = Make(200, 100, 100, 10);
-  const Pixels before = Screen();
+  const Pixels before = ScreenPixels();
   PaintErrorsOff();
   SelectWindowVar(narrow);
   DrawBorder();
@@ -142,7 +136,7 @@ TEST_F(FramesTest, FailuresWithCheckingOffReportNothingAndChangeNothing) {
   EXPECT_FALSE(ok);
   PaintErrorsOn();
   EXPECT_EQ(MarginsOf(*low), (Margins{0, 0, 0, 0}));
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(g_.Out(), "");
 }
 
@@ -159,7 +153,7 @@ TEST_F(FramesTest, BorderTwiceDrawsNestedRectangles) {
   // Rows from the top: both rings, then the untouched middle.
   auto row = [](int y) {
     std::string text;
-    for (int x = 40; x < 56; ++x) text += static_cast<char>('0' + PixelAt(x, y));
+    for (int x = 40; x < 56; ++x) text += static_cast<char>('0' + ScreenPixel(x, y));
     return text;
   };
   EXPECT_EQ(row(29), "5555555555555555");
@@ -178,7 +172,7 @@ TEST_F(FramesTest, TitleIsCentredOnItsStripAndTheTopMarginMovesDown) {
   int yellow = 0;
   for (int y = 100 - CharHeight(); y < 100; ++y) {
     for (int x = 80; x < 280; ++x) {
-      const Byte p = PixelAt(x, y);
+      const Byte p = ScreenPixel(x, y);
       EXPECT_TRUE(p == 2 || p == 14);
       if (p == 14) {
         ++yellow;
@@ -188,7 +182,7 @@ TEST_F(FramesTest, TitleIsCentredOnItsStripAndTheTopMarginMovesDown) {
     }
   }
   EXPECT_GT(yellow, 0);
-  EXPECT_EQ(PixelAt(100, 100 - CharHeight() - 1), 0);
+  EXPECT_EQ(ScreenPixel(100, 100 - CharHeight() - 1), 0);
   EXPECT_EQ(GetColorIndex(), 14);
 }
 
@@ -199,9 +193,9 @@ TEST_F(FramesTest, ClearFrameFillsTheInnerWindowAndMakesItTheBackground) {
   SetColorIndex(3);
   ClearFrame(driver::kCheckerPattern);
   EXPECT_EQ(GetBackground(), 3);
-  EXPECT_EQ(PixelAt(80 + 7, 40 + 4), 0);
+  EXPECT_EQ(ScreenPixel(80 + 7, 40 + 4), 0);
   int set = 0;
-  for (int x = 88; x < 104; ++x) set += PixelAt(x, 48) == 3;
+  for (int x = 88; x < 104; ++x) set += ScreenPixel(x, 48) == 3;
   EXPECT_EQ(set, 8);
 }
 
@@ -253,7 +247,7 @@ TEST_F(FramesTest, SavedImagesComeBackAndDisposingReleasesEverything) {
   WindowVar* wv = Make(80, 40, 100, 50);
   SetColorIndex(6);
   ClearViewPort();
-  const Pixels drawn = Screen();
+  const Pixels drawn = ScreenPixels();
   bool ok = false;
   SaveWindow(ok);
   EXPECT_TRUE(ok);
@@ -263,7 +257,7 @@ TEST_F(FramesTest, SavedImagesComeBackAndDisposingReleasesEverything) {
   ClearViewPort();
   RestoreWindow();
   EXPECT_EQ(wv->savedWindow, 0u);
-  EXPECT_EQ(Screen(), drawn);
+  EXPECT_EQ(ScreenPixels(), drawn);
   DisposeWindowVar(wv);
   EXPECT_EQ(wv, nullptr);
   EXPECT_EQ(heap.Used(), used);

@@ -24,21 +24,14 @@ using driver::FillPattern;
 using driver::kCheckerPattern;
 using driver::kSolidPattern;
 using testing::GraphicsHost;
+using testing::ScreenPixel;
+using testing::ScreenPixels;
 using testing::HaltCode;
 using testing::HostSetup;
 
 using Pixels = std::vector<Byte>;
 
-Pixels Screen() {
-  const platform::FrameView f = driver::Driver::Resident()->Frame();
-  return Pixels(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
-}
 
-// Screen pixel, y upward from the bottom row.
-Byte PixelAt(int x, int y) {
-  const platform::FrameView f = driver::Driver::Resident()->Frame();
-  return f.pixels[static_cast<std::size_t>(f.height - 1 - y) * f.width + x];
-}
 
 // Number of differing pixels, for readable failures.
 std::size_t Differences(const Pixels& a, const Pixels& b) {
@@ -99,7 +92,7 @@ Pixels FreshDrawing(const HostSetup& setup, const std::vector<Layout>& layouts) 
     Define(records[i], layouts[i]);
     ShowWindow(records[i]);
   }
-  return Screen();
+  return ScreenPixels();
 }
 
 HostSetup WithArgs(std::vector<std::string> args) {
@@ -344,7 +337,7 @@ TEST_P(Nesting, OpenAndCloseInPairsLeaveTheScreenAsItWas) {
     std::vector<Pixels> before;
     std::vector<WindowRecord*> current;
     for (int level = 0; level < depth; ++level) {
-      before.push_back(Screen());
+      before.push_back(ScreenPixels());
       current.push_back(CurrentWindow());
       auto pick = [&](int lo, int hi) { return static_cast<Int16>(std::uniform_int_distribution<int>(lo, hi)(random)); };
       Open("Box" + std::to_string(level), pick(0, 600), pick(0, 330), pick(48, 420), pick(48, 260));
@@ -353,7 +346,7 @@ TEST_P(Nesting, OpenAndCloseInPairsLeaveTheScreenAsItWas) {
       SCOPED_TRACE(level);
       CloseWindow();
       EXPECT_EQ(CurrentWindow(), current[level]);
-      EXPECT_EQ(Differences(Screen(), before[level]), 0u);
+      EXPECT_EQ(Differences(ScreenPixels(), before[level]), 0u);
     }
   }
   EXPECT_EQ(StackDepth(), 2);
@@ -366,9 +359,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, Nesting,
 
 TEST(Nesting, CloseWithAnEmptyStackDoesNothing) {
   WindowScreen s;
-  const Pixels before = Screen();
+  const Pixels before = ScreenPixels();
   CloseWindow();
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(CurrentWindow(), nullptr);
 }
 
@@ -380,20 +373,20 @@ TEST(Nesting, BoxOverTheCurrentWindowClosesBackToExactlyThatWindow) {
   ASSERT_EQ(CurrentWindow(), &base[0]);
   ASSERT_EQ(StackWindow(1), &base[0]);
   MoveTo(5, 7);
-  const Pixels before = Screen();
+  const Pixels before = ScreenPixels();
   Open("Box", 200, 100, 240, 120);
   CloseWindow();
   EXPECT_EQ(CurrentWindow(), &base[0]);
   EXPECT_TRUE(base[0].isCurrent);
   EXPECT_FALSE(base[1].isCurrent);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(GetX(), 5);
   EXPECT_EQ(GetY(), 7);
 }
 
 TEST(Nesting, ClosingALongLivedCurrentWindowLeavesItsRecordToItsOwner) {
   WindowScreen s;
-  const Pixels before = Screen();
+  const Pixels before = ScreenPixels();
   WindowRecord r;
   Define(r, Layout{"R", 100, 60, 240, 160});
   ShowWindow(r);
@@ -401,7 +394,7 @@ TEST(Nesting, ClosingALongLivedCurrentWindowLeavesItsRecordToItsOwner) {
   EXPECT_FALSE(r.defined);
   EXPECT_EQ(StackDepth(), 0);
   EXPECT_EQ(CurrentWindow(), nullptr);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
 }
 
 TEST(Nesting, ShowingTheCurrentWindowDrawsNothing) {
@@ -410,9 +403,9 @@ TEST(Nesting, ShowingTheCurrentWindowDrawsNothing) {
   ShowBase(base);
   WindowRecord* box = Open("Box", 200, 100, 240, 120);
   MoveTo(3, 4);
-  const Pixels before = Screen();
+  const Pixels before = ScreenPixels();
   ShowWindow(*box);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(GetX(), 3);
   CloseWindow();
 }
@@ -435,13 +428,13 @@ TEST(Nesting, AFailingOpenLeavesTheCurrentWindowAndFreesTheRecord) {
   auto& heap = s.g().host().heap;
   heap.Allocate(heap.MaxAvail() - kWindowRecordSize - kWindowVarSize);
   const std::size_t used = heap.Used();
-  const Pixels before = Screen();
+  const Pixels before = ScreenPixels();
   bool ok = true;
   OpenWindow("Two", 0, 0, 100, 100, ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(CurrentWindow(), box);
   EXPECT_EQ(heap.Used(), used);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(StackDepth(), 1);
 }
 
@@ -477,10 +470,10 @@ TEST(TextArea, TextIsOpaqueWhereTheBackgroundTableLosesTheWindowColour) {
     UseTransparentText();
     SetWindowColours(LogicalColour(0), LogicalColour(15), -1, -1, -1, kCheckerPattern);
     Open("", 0, 0, 200, 100);
-    const Pixels before = Screen();
+    const Pixels before = ScreenPixels();
     MoveTo(0, CharBase());
     WriteString(" ");  // a blank: only its cell background can show
-    EXPECT_EQ(Screen() != before, c.opaque);
+    EXPECT_EQ(ScreenPixels() != before, c.opaque);
     CloseWindow();
   }
 }
@@ -545,7 +538,7 @@ TEST_P(LongLived, HideAndShowGiveAFreshDrawingOfTheVisibleWindows) {
       } else {
         HideWindow(windows[step.window]);
       }
-      screens.push_back(Screen());
+      screens.push_back(ScreenPixels());
       std::vector<Layout> visible;
       for (int i = 0; i < StackDepth(); ++i) {
         const WindowRecord* w = StackWindow(i);
@@ -610,7 +603,7 @@ TEST(LongLived, RandomOrdersGiveAFreshDrawingOfTheVisibleWindows) {
           boxes.pop_back();
           log.push_back("close");
         }
-        screens.push_back(Screen());
+        screens.push_back(ScreenPixels());
         std::vector<Layout> visible;
         for (int i = 0; i < StackDepth(); ++i) {
           const WindowRecord* w = StackWindow(i);
@@ -650,7 +643,7 @@ TEST(LongLived, HidingAWindowWithoutBackgroundRepaintsTheWindowsBelow) {
     HideWindow(w[2]);
     EXPECT_TRUE(w[0].intact);
     EXPECT_EQ(CurrentWindow(), nullptr);
-    after = Screen();
+    after = ScreenPixels();
     for (auto& r : w) ReleaseWindow(r);
   }
   EXPECT_EQ(Differences(after, FreshDrawing({}, {layouts[0]})), 0u);
@@ -675,7 +668,7 @@ TEST(LongLived, APartCoveredHigherUpIsLeftToTheWindowAbove) {
     redraws = 0;
     HideWindow(w[2]);
     EXPECT_EQ(redraws, 0);
-    after = Screen();
+    after = ScreenPixels();
     for (auto& r : w) ReleaseWindow(r);
   }
   EXPECT_EQ(Differences(after, FreshDrawing({}, {layouts[0], layouts[3]})), 0u);
@@ -707,7 +700,7 @@ TEST_P(SharedEdge, HidingTheNeighbourRedrawsTheSharedLine) {
     EXPECT_FALSE(neighbour.backgroundSaved);
     EXPECT_TRUE(pw.intact);
     HideWindow(neighbour);
-    after = Screen();
+    after = ScreenPixels();
     ReleaseWindow(neighbour);
     ReleaseWindow(pw);
   }
@@ -727,7 +720,7 @@ TEST(LongLived, ReleasingAVisibleWindowTakesItOffTheScreen) {
   WindowScreen s;
   std::vector<WindowRecord> base;
   ShowBase(base);
-  const Pixels before = Screen();
+  const Pixels before = ScreenPixels();
   WindowRecord r;
   Define(r, Layout{"R", 100, 60, 240, 160});
   ShowWindow(r);
@@ -735,7 +728,7 @@ TEST(LongLived, ReleasingAVisibleWindowTakesItOffTheScreen) {
   EXPECT_FALSE(r.defined);
   EXPECT_EQ(r.frame, nullptr);
   EXPECT_EQ(StackDepth(), 2);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
 }
 
 // ---- reshaping, retitling, clearing
@@ -757,8 +750,8 @@ TEST(Reshape, MovesTheWindowWithItsInterior) {
   EXPECT_EQ(r.title, "R");
   EXPECT_EQ(r.redrawProc, &CountRedraw);
   EXPECT_EQ(CurrentWindow(), &r);
-  EXPECT_EQ(PixelAt(160 + 8 + 15, 41 + 15), LogicalColour(4));
-  EXPECT_EQ(PixelAt(80 + 8 + 15, 41 + 15), ScreenColor());
+  EXPECT_EQ(ScreenPixel(160 + 8 + 15, 41 + 15), LogicalColour(4));
+  EXPECT_EQ(ScreenPixel(80 + 8 + 15, 41 + 15), ScreenColor());
   ReleaseWindow(r);
 }
 
@@ -776,7 +769,7 @@ TEST(Reshape, AWindowWithAShadowKeepsItsHeightAndTheInteriorStaysInside) {
   ReshapeWindow(r, -1, -1, -1, 60, ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(r.rect, R(240, 439, 40, 102));
-  for (int y = 103; y < 170; ++y) ASSERT_EQ(PixelAt(300, y), ScreenColor()) << y;
+  for (int y = 103; y < 170; ++y) ASSERT_EQ(ScreenPixel(300, y), ScreenColor()) << y;
   ReleaseWindow(r);
 }
 
@@ -789,7 +782,7 @@ TEST(Retitle, RedrawsTitleAndBorderLikeAFreshWindow) {
     RetitleWindow("A longer title");
     EXPECT_EQ(CurrentWindow()->title, "A longer title");
     EXPECT_EQ(GetX(), 0);
-    after = Screen();
+    after = ScreenPixels();
   }
   EXPECT_EQ(Differences(after, FreshDrawing({}, {fresh})), 0u);
 }
@@ -799,7 +792,7 @@ TEST(Retitle, AlignmentOfTheTitle) {
   auto firstTitlePixel = [](const WindowRecord& w) {
     for (int x = w.rect.x1 + 1; x < w.rect.x2; ++x) {
       for (int y = w.rect.y2 - CharHeight(); y < w.rect.y2; ++y)
-        if (PixelAt(x, y) == w.titleColour) return x;
+        if (ScreenPixel(x, y) == w.titleColour) return x;
     }
     return -1;
   };
@@ -825,10 +818,10 @@ TEST(Clear, ClearsTheInteriorOrTheScreen) {
     FillBlock(kSolidPattern, 0, 50, 0, 50);
     ClearWindow();
     EXPECT_EQ(GetColorIndex(), LogicalColour(4));
-    after = Screen();
+    after = ScreenPixels();
     DeselectWindow();
     ClearWindow();
-    EXPECT_EQ(Screen(), Pixels(Screen().size(), 0));
+    EXPECT_EQ(ScreenPixels(), Pixels(ScreenPixels().size(), 0));
   }
   EXPECT_EQ(Differences(after, FreshDrawing({}, {fresh})), 0u);
 }
