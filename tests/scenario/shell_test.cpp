@@ -105,6 +105,13 @@ TEST(Shell, KeysTypedOnTheClosingScreenAreDropped) {
   EXPECT_LT(ExitTime(r.trace) - closing[0].t, 9000);
 }
 
+TEST(Shell, WithoutMemoryForTheMenuTheGameEndsWithTheMessage) {
+  auto r = Velta({"--heap=2"}, "key Enter\nkey Enter\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Не хватает памяти. Дальнейшая pабота невозможна\n");
+  EXPECT_TRUE(Find(r.trace, "V E L T A").empty());
+}
+
 TEST(Shell, CloseButtonEndsTheGameNormally) {
   auto r = Velta({}, "key Enter\nclose\n");
   EXPECT_EQ(r.status, 0);
