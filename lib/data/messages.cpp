@@ -30,8 +30,7 @@ MessageSettings settings;
 
 void ShowBox(std::string_view text, const BoxColours& colours) {
   text = text.substr(0, 255);
-  const bool pointerWasShown = PointerShown();
-  HidePointer();
+  const bool pointerWasShown = HidePointerForDrawing();
   const NewWindowSettings saved = NewWindowColours();
   SetWindowColours(colours.text, colours.back, -1, -1, colours.frame, saved.pattern);
   SetHelpText("Нажми ◄─┘"_cp866);
@@ -50,7 +49,7 @@ void ShowBox(std::string_view text, const BoxColours& colours) {
   WaitKeyOrClick();
   CloseWindow();
   SetWindowColours(saved.text, saved.back, -1, -1, saved.frame, saved.pattern);
-  if (pointerWasShown) ShowPointer();
+  ShowPointerAfterDrawing(pointerWasShown);
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ struct BoxFrame {
 };
 
 BoxFrame BeginBox() {
-  BoxFrame f{PointerShown(), 0, 0};
-  if (f.pointerWasShown) HidePointer();
+  BoxFrame f{HidePointerForDrawing(), 0, 0};
   f.colour = GetColorIndex();
   f.mode = GetPaintMode();
   return f;
@@ -79,7 +78,7 @@ BoxFrame BeginBox() {
 void EndBox(const BoxFrame& f) {
   SetColorIndex(f.colour);
   SetPaintMode(f.mode);
-  if (f.pointerWasShown) ShowPointer();
+  ShowPointerAfterDrawing(f.pointerWasShown);
 }
 
 void SelectOrFallBack(driver::Handle font) {

@@ -177,6 +177,16 @@ void HidePointer() {
   mouse.shown = false;
 }
 
+bool HidePointerForDrawing() {
+  const bool shown = mouse.shown;
+  HidePointer();
+  return shown;
+}
+
+void ShowPointerAfterDrawing(bool wasShown) {
+  if (wasShown) ShowPointer();
+}
+
 MouseReading ReadMouse() {
   Regs r = MouseDriver(3);
   return {r.bx, static_cast<Int16>(r.cx), static_cast<Int16>(mouse.ymax - static_cast<Int16>(r.dx))};

@@ -55,6 +55,10 @@ Word MouseButtonCount();
 
 void ShowPointer();
 void HidePointer();
+// The bracket of every drawing: hides the pointer and tells whether it was
+// shown; ShowPointerAfterDrawing shows it again only then.
+bool HidePointerForDrawing();
+void ShowPointerAfterDrawing(bool wasShown);
 bool MouseInWindowRect(Int16 x1, Int16 y1, Int16 x2, Int16 y2);
 // In screen coordinates, the rectangle in x1, x2, y1, y2 order.
 bool MouseInScreenRect(Int16 x1, Int16 x2, Int16 y1, Int16 y2);

@@ -32,16 +32,6 @@ DialogSettings dialogs;
 
 constexpr std::array<Byte, 4> kAnswerKeys = {'J', 'N', 'j', 'n'};
 
-bool HidePointerForDrawing() {
-  const bool shown = PointerShown();
-  HidePointer();
-  return shown;
-}
-
-void ShowPointerAfterDrawing(bool wasShown) {
-  if (wasShown) ShowPointer();
-}
-
 // Fields 0, 1, 2 that were enabled; they are disabled now.
 std::array<bool, 3> DisableCommandFields() {
   std::array<bool, 3> enabled{};

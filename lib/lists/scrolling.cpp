@@ -24,16 +24,6 @@ struct MouseOutcome {
 Int16 LineHeight() { return CharHeight(); }
 Int16 CellWidth() { return CharWidth('M'); }
 
-bool HidePointerForDrawing() {
-  const bool shown = PointerShown();
-  HidePointer();
-  return shown;
-}
-
-void ShowPointerAfterDrawing(bool wasShown) {
-  if (wasShown) ShowPointer();
-}
-
 bool HasScrollBar(const ScrollList& s) { return s.view.rows < s.view.total; }
 
 void Invert(const Rect& r) { InvertBox(r.x1, r.x2, r.y1, r.y2); }

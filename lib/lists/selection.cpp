@@ -25,16 +25,6 @@ struct SelectionSettings {
 SelectionSettings settings;
 
 // Hides the pointer for a drawing and says whether it was shown.
-bool HidePointerForDrawing() {
-  const bool shown = PointerShown();
-  HidePointer();
-  return shown;
-}
-
-void ShowPointerAfterDrawing(bool wasShown) {
-  if (wasShown) ShowPointer();
-}
-
 bool IsExitKey(const ItemList& list, KeyRecord key) {
   return key.kind == 0 ? list.exitExtended.test(key.code) : list.exitCharacters.test(key.code);
 }

@@ -167,8 +167,7 @@ void OpenHelpLine() {
 
 void SetHelpText(std::string_view text) {
   if (!bar.helpLineDefined) return;
-  const bool pointerWasShown = PointerShown();
-  HidePointer();
+  const bool pointerWasShown = HidePointerForDrawing();
   std::string_view shown = text.substr(0, 255);
   if (shown != bar.helpText) {
     WindowRecord* previous = ShowForDrawing(bar.helpLine);
@@ -182,7 +181,7 @@ void SetHelpText(std::string_view text) {
     bar.helpText = std::string(shown);
     ShowAgain(previous);
   }
-  if (pointerWasShown) ShowPointer();
+  ShowPointerAfterDrawing(pointerWasShown);
 }
 
 const std::string& HelpText() { return bar.helpText; }
