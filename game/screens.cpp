@@ -34,6 +34,24 @@ void PutEmblem(Int16 x, Int16 y) {
   PaintErrorsOn();
 }
 
+// Waits until a key (read and dropped), a click (until the button is up)
+// or the end of `limitMs`.
+void WaitKeyClickOrTime(Word limitMs) {
+  auto& host = platform::TheHost();
+  const std::uint64_t deadline = host.Now() + limitMs;
+  while (host.Now() < deadline) {
+    if (KeyWaiting()) {
+      ReadKeyRecord();
+      return;
+    }
+    if (MouseButtonDown()) {
+      while (MouseButtonDown()) {
+      }
+      return;
+    }
+  }
+}
+
 bool OpenTitleWindow() {
   const Int16 w = static_cast<Int16>(50 * CharWidth('M'));
   SetWindowAnchor(1, 1);
@@ -105,8 +123,7 @@ void ShowClosingScreen() {
   GotoXY(69, 1);
   UseTransparentText();
   DefaultTextHAlign();
-  Byte key = 0;
-  WaitKey(kClosingTimeLimitMs, key);
+  WaitKeyClickOrTime(kClosingTimeLimitMs);
   FlushKeys();
 }
 

@@ -22,6 +22,9 @@ class Backend {
   // (nullopt: no deadline), and delivers any input into the host's devices
   // (keys, mouse, close request). Returns true when something was delivered.
   virtual bool Wait(Host& host, std::optional<std::uint64_t> deadlineMs) = 0;
+  // After a reset of the mouse driver: a backend with a real pointer puts
+  // the driver's pointer where it is.
+  virtual void PointerAfterReset(Host&) {}
 };
 
 }  // namespace velta::platform

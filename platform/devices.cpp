@@ -30,8 +30,9 @@ void MouseDevice::Call(Regs& r) {
       r.ax = 0xFFFF;
       r.bx = 2;
       showCount_ = -1;
-      xmin_ = 0, xmax_ = 639, ymin_ = 0, ymax_ = 199;
-      MoveTo(x_, y_);
+      xmin_ = 0, xmax_ = screenWidth_ - 1, ymin_ = 0, ymax_ = screenHeight_ - 1;
+      pressedSinceRead_ = 0;
+      MoveTo(screenWidth_ / 2, screenHeight_ / 2);
       break;
     case 1:
       if (showCount_ < 0) ++showCount_;
@@ -40,9 +41,8 @@ void MouseDevice::Call(Regs& r) {
       --showCount_;
       break;
     case 3:
-      r.bx = buttons_;
-      r.cx = static_cast<Word>(x_);
-      r.dx = static_cast<Word>(y_);
+      Peek(r);
+      pressedSinceRead_ = 0;
       break;
     case 7:
       std::tie(xmin_, xmax_) = Range(r);
@@ -57,6 +57,17 @@ void MouseDevice::Call(Regs& r) {
   }
 }
 
+void MouseDevice::Peek(Regs& r) const {
+  r.bx = buttons_ | pressedSinceRead_;
+  r.cx = static_cast<Word>(x_);
+  r.dx = static_cast<Word>(y_);
+}
+
+void MouseDevice::SetScreen(int width, int height) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+}
+
 void MouseDevice::MoveTo(int x, int y) {
   x_ = std::clamp(x, xmin_, xmax_);
   y_ = std::clamp(y, ymin_, ymax_);
@@ -66,6 +77,7 @@ void MouseDevice::SetButton(int button, bool down) {
   if (button < 0 || button > 2) return;
   Word bit = static_cast<Word>(1u << button);
   buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+  if (down) pressedSinceRead_ |= bit;
 }
 
 namespace {

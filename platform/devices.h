@@ -45,10 +45,19 @@ class MouseDevice {
   // Without a driver the vector points at an IRET (CFh).
   Byte VectorFirstByte() const { return installed_ ? 0xEB : 0xCF; }
 
-  // INT 33h functions 0 (reset: AX FFFFh, BX buttons), 1 (show), 2 (hide),
-  // 3 (BX buttons, CX x, DX y), 7 (x range CX..DX), 8 (y range CX..DX).
-  // Without a driver the call leaves the registers alone.
+  // INT 33h functions 0 (reset: AX FFFFh, BX buttons; the pointer hidden,
+  // its ranges the whole screen and the pointer at the screen's centre),
+  // 1 (show), 2 (hide), 3 (BX buttons, CX x, DX y), 7 (x range CX..DX),
+  // 8 (y range CX..DX). Without a driver the call leaves the registers
+  // alone. Function 3 reports a button that went down since the previous
+  // function 3 as down, even when it is already up again, so that no click
+  // is lost between two reads.
   void Call(Regs& r);
+  // What function 3 would answer now, without taking the pressed buttons
+  // as reported.
+  void Peek(Regs& r) const;
+  // The screen of the video mode, in pixels: what a reset covers.
+  void SetScreen(int width, int height);
 
   // The pointer is drawn when the show counter is 0 (DOS semantics: the
   // counter starts at -1, function 1 increments it up to 0, function 2
@@ -67,7 +76,9 @@ class MouseDevice {
   int showCount_ = -1;
   int x_ = 0, y_ = 0;
   int xmin_ = 0, xmax_ = 639, ymin_ = 0, ymax_ = 199;
+  int screenWidth_ = 640, screenHeight_ = 200;
   Word buttons_ = 0;
+  Word pressedSinceRead_ = 0;  // buttons that went down since function 3
 };
 
 // The video BIOS of the adapter named by --adapter, answering the requests

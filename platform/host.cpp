@@ -123,12 +123,16 @@ Byte Host::ReadKey() {
 // A read of the position and buttons that would answer what the previous
 // one did is an empty poll.
 void Host::MouseCall(Regs& r) {
+  if (r.ax == 0 && mouse.Installed()) {
+    ResetMouse(r);
+    return;
+  }
   if (r.ax != 3 || !mouse.Installed()) {
     mouse.Call(r);
     return;
   }
   Regs probe = r;
-  mouse.Call(probe);
+  mouse.Peek(probe);
   const bool same = mouseReadValid_ && probe.bx == lastMouseRead_.bx && probe.cx == lastMouseRead_.cx &&
                     probe.dx == lastMouseRead_.dx;
   sameMouseReads_ = same ? sameMouseReads_ + 1 : 0;
@@ -140,6 +144,17 @@ void Host::MouseCall(Regs& r) {
   if (r.bx != probe.bx || r.cx != probe.cx || r.dx != probe.dx) sameMouseReads_ = 0;
   lastMouseRead_ = r;
   mouseReadValid_ = true;
+}
+
+// A reset covers the screen of the video mode and centres the pointer; in a
+// window the pointer then stands where the user's pointer is.
+void Host::ResetMouse(Regs& r) {
+  if (frameSource_) {
+    const FrameView frame = frameSource_->Frame();
+    mouse.SetScreen(frame.width, frame.height);
+  }
+  mouse.Call(r);
+  if (backend_ && !script_) backend_->PointerAfterReset(*this);
 }
 
 // Standard output receives UTF-8 with "\n" line ends (a CR is dropped); the

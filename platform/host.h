@@ -120,6 +120,7 @@ class Host {
  private:
   enum class IdleKind { Poll, Block, Timed };
   // One idle point. Returns true when input was delivered.
+  void ResetMouse(Regs& r);
   bool Idle(IdleKind kind, std::uint64_t deadlineMs);
   bool IdleScripted(IdleKind kind, std::uint64_t deadlineMs);
   void Deliver(const ScriptCommand& c);

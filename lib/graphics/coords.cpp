@@ -35,11 +35,14 @@ driver::KeySet MakeKeySet(std::initializer_list<Byte> codes) {
   return set;
 }
 
+// On a two-colour screen the text of a plain item is light (c(15)) on the
+// dark window background, so that it can be read there and the marker, an
+// inversion, shows it dark on a light bar.
 Roles ChooseRoles() {
   auto c = LogicalColour;
   if (MaxColor() >= 15)
     return {c(1), c(15), c(12), c(15), c(9), c(3), c(14), c(2), c(14), c(12)};
-  return {c(0), c(0), c(0), c(15), c(15), c(15), c(0), c(0), c(15), c(15)};
+  return {c(0), c(15), c(0), c(15), c(15), c(15), c(0), c(0), c(15), c(15)};
 }
 
 void SetExtent(Word type) {

@@ -33,6 +33,10 @@ struct MouseState {
   Int16 xmax = 639;
   Int16 ymax = 349;
   MouseReading snapshot{0, -9999, -9999};
+  // A press seen by a read of the position that MouseButtonDown has not
+  // reported yet; and whether its last answer was "down".
+  bool pressUnreported = false;
+  bool lastAnswerDown = false;
 };
 
 KeyboardState keyboard;
@@ -189,6 +193,7 @@ void ShowPointerAfterDrawing(bool wasShown) {
 
 MouseReading ReadMouse() {
   Regs r = MouseDriver(3);
+  if (r.bx != 0 && !mouse.lastAnswerDown) mouse.pressUnreported = true;
   return {r.bx, static_cast<Int16>(r.cx), static_cast<Int16>(mouse.ymax - static_cast<Int16>(r.dx))};
 }
 
@@ -211,9 +216,16 @@ Int16 MouseWindowY() {
   return static_cast<Int16>(ReadMouse().y - WindY());
 }
 
+// Down while a button is held, and once for a press that was over before
+// this was asked (seen by an earlier read of the position, or by the driver
+// between two reads), so that a loop sees every click whatever it reads
+// first.
 bool MouseButtonDown() {
   if (!mouse.present) return false;
-  return ReadMouse().buttons != 0;
+  const bool down = ReadMouse().buttons != 0 || mouse.pressUnreported;
+  mouse.pressUnreported = false;
+  mouse.lastAnswerDown = down;
+  return down;
 }
 
 void SnapshotMouse() {

@@ -18,6 +18,7 @@ struct LayerState {
   Word lastOperation = 0;
   Word lastError = 0;
   PaintErrorProc errorProc = nullptr;
+  bool reporting = false;  // an error procedure is running
   platform::OutputRoutine savedOutput;
   driver::MemoryInterface memory;
   std::uintptr_t nextBlock = 1;
@@ -27,11 +28,17 @@ LayerState layer;
 
 Driver& Resident() { return *Driver::Resident(); }
 
+// Errors of the operations an error procedure uses (a report while the
+// driver cannot draw) are not reported again, nor those of the exit
+// procedures once a report has ended the program: the operations just fail.
 void HandOnError(Driver& d) {
   Word code = d.TakeErrorCode();
   if (code == 0) return;
   layer.lastError = code;
-  if (layer.errorProc != nullptr) layer.errorProc(code);
+  if (layer.errorProc == nullptr || layer.reporting) return;
+  layer.reporting = true;
+  layer.errorProc(code);  // ends the program, unless a test's procedure returns
+  layer.reporting = false;
 }
 
 // The common entry: every operation passes through here with its number.
@@ -118,8 +125,8 @@ void InitGraphicsLayer() {
   layer.memory.allocate = AllocateEntry;
   layer.memory.release = ReleaseEntry;
   layer.memory.dataSegment = 0x1000;
-  Call(0, [](Driver& d) { d.InitPaint(layer.memory); });
   SetPaintErrorProc(DefaultPaintErrorProc);
+  Call(0, [](Driver& d) { d.InitPaint(layer.memory); });
   Call(3, [](Driver& d) { d.StartUp(); });
 }
 

@@ -249,9 +249,10 @@ void DrawItem(const ListItem& item, bool marked) {
   UseTransparentText();
   MoveTo(item.textAt.x, item.textAt.y);
   if (item.filled) {
+    // The text goes over the bar: its cells show the bar, not the window's
+    // background, which opaque cells would paint over the whole box.
     SetColorIndex(BarColor());
     FillBlock(kSolidPattern, item.box.x1, item.box.x2, item.box.y1, item.box.y2);
-    UseOpaqueText();
     SetColorIndex(BarTextColor());
   } else {
     SetColorIndex(ItemColor());

@@ -128,15 +128,18 @@ Placement LayOut(const CommandField& f) {
   return {b, x, y};
 }
 
+// The fields are placed by their lower left corners; the caller's anchors
+// are put back afterwards.
 void LayOutFields() {
   for (CommandField& f : bar.fields) {
     if (!f.enabled) continue;
     Placement p = LayOut(f);
+    const WindowAnchors callers = CurrentWindowAnchors();
     SetWindowAnchor(0, 4);
     bool ok = false;
     ReshapeWindow(f.window, p.x, p.y, p.b, -1, ok);
     f.enabled = ok;
-    ResetWindowAnchor();
+    SetWindowAnchor(callers.horizontal, callers.vertical);
   }
 }
 

@@ -586,6 +586,8 @@ void SetWindowAnchor(Byte horizontal, Byte vertical) {
 
 void ResetWindowAnchor() { SetWindowAnchor(0, 4); }
 
+WindowAnchors CurrentWindowAnchors() { return {wm.horizontalAnchor, wm.verticalAnchor}; }
+
 void SetTitleAlignment(Byte alignment) { wm.titleAlignment = alignment; }
 void ResetTitleAlignment() { wm.titleAlignment = 1; }
 
@@ -640,7 +642,9 @@ void FindFreePlace(Int16 width, Int16 height, bool& found, Int16& x, Int16& y) {
 }
 
 void DefineWindow(WindowRecord& w, std::string_view title, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok) {
-  WindowRecord* remembered = wm.current == &w ? nullptr : wm.current;
+  // The window being defined is remembered too: defined again, it is shown
+  // again in its new place.
+  WindowRecord* remembered = wm.current;
   DeselectWindow();
   if (w.defined) ReleaseWindow(w);
   int px = x, py = y;

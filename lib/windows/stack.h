@@ -99,6 +99,11 @@ WindowRecord* StackWindow(int indexFromBottom);
 // 1 centre, 3 top edge.
 void SetWindowAnchor(Byte horizontal, Byte vertical);
 void ResetWindowAnchor();
+struct WindowAnchors {
+  Byte horizontal = 0;
+  Byte vertical = 4;
+};
+WindowAnchors CurrentWindowAnchors();
 // 0 left, 1 centred, 2 right.
 void SetTitleAlignment(Byte alignment);
 void ResetTitleAlignment();

@@ -138,5 +138,14 @@ TEST(Layer, DefaultErrorProcedureGivesUpAfterItsTimeLimit) {
   EXPECT_LT(g.host().Now() - start, 61000u);
 }
 
+TEST(Layer, FailingInitPaintIsReportedOnceByTheDefaultProcedure) {
+  GraphicsHost g(HostSetup{.script = "key Enter\n"});
+  auto& heap = g.host().heap;
+  heap.Allocate(heap.MaxAvail());  // no room for the driver's working memory
+  EXPECT_EQ(HaltCode([] { InitGraphicsLayer(); }), 0);
+  g.host().exit.Run();  // the exit procedures meet the unusable driver too
+  EXPECT_EQ(g.Out(), "\nKolvo error    998 Press <Enter>\n");
+}
+
 }  // namespace
 }  // namespace velta

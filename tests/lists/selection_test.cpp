@@ -208,6 +208,7 @@ TEST(SelectionList, TickedFilledAndGreyedItems) {
   filled.selectable = false;
   DrawItem(filled, true);
   EXPECT_EQ(PixelAt(150, 11), BarColor());
+  EXPECT_EQ(PixelAt(105, 15), BarColor()) << "inside the text's cells";
 
   ListItem grey = filled;
   grey.box = {200, 230, 10, 23};

@@ -127,9 +127,27 @@ TEST(MouseDevice, PositionButtonsAndRanges) {
   EXPECT_EQ(mouse.X(), 100);
   mouse.MoveTo(0, 0);
   EXPECT_EQ(mouse.X(), 10);
-  mouse.MoveTo(300, 300);
-  Call(mouse, 0);  // back to the default ranges, the pointer kept inside
-  EXPECT_EQ(mouse.Y(), 199);
+  mouse.SetScreen(640, 350);
+  Call(mouse, 0);  // the whole screen again, the pointer in its centre
+  EXPECT_EQ(mouse.X(), 320);
+  EXPECT_EQ(mouse.Y(), 175);
+  mouse.MoveTo(639, 349);
+  EXPECT_EQ(mouse.Y(), 349);
+}
+
+TEST(MouseDevice, APressOverBeforeTheNextReadIsReportedOnce) {
+  MouseDevice mouse(true);
+  Call(mouse, 0);
+  mouse.SetButton(0, true);
+  mouse.SetButton(0, false);
+  EXPECT_EQ(Call(mouse, 3).bx, 1);
+  EXPECT_EQ(Call(mouse, 3).bx, 0);
+  mouse.SetButton(1, true);
+  Regs peeked;
+  mouse.Peek(peeked);
+  mouse.SetButton(1, false);
+  EXPECT_EQ(peeked.bx, 2);
+  EXPECT_EQ(Call(mouse, 3).bx, 2) << "a peek leaves the press to be reported";
 }
 
 TEST(KeyBuffer, ExtendedKeysReadAsZeroAndTheirScanCode) {

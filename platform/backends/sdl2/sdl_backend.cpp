@@ -144,6 +144,15 @@ class Window final : public Backend {
     SDL_PumpEvents();
   }
 
+  // The driver's pointer to where the user's pointer is, when it is over
+  // the window; elsewhere it stays where the reset put it.
+  void PointerAfterReset(Host& host) override {
+    if (SDL_GetMouseFocus() != window_.get()) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    DeliverPointer(host, x, y);
+  }
+
   // Each round pumps the desktop's events once or twice (inside SDL's
   // wait) and then takes what was queued without pumping again, so that the
   // short waits of polling loops stay cheap.
