@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
 #include "game/velta_main.h"
 #include "platform/run.h"
+#include "tests/support/png_reader.h"
 
 namespace velta {
 namespace {
@@ -87,6 +93,75 @@ TEST(Shell, AChoiceComesBackToTheMenu) {
     auto r = Velta(c.args, "key Enter\n" + c.choose + "key Esc\nkey j\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(Find(r.trace, kFirstChoice).size(), 2u) << r.trace;
+  }
+}
+
+// Characters of a UTF-8 text.
+int Characters(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Whether the text written at e reads on the snapshot: the middle rows of
+// its cells hold two colours, the less frequent one on at least a twentieth
+// of the pixels (the text on its background, or its background on a bar).
+bool Readable(const testing::Snapshot& snap, const TextEvent& e) {
+  std::map<std::uint32_t, int> count;
+  for (int y = e.y - 1; y <= e.y + 5; ++y)
+    for (int x = e.x; x < e.x + 8 * Characters(e.s); ++x) ++count[snap.At(x, y)];
+  if (count.size() < 2) return false;
+  int total = 0, most = 0;
+  for (auto [colour, n] : count) total += n, most = std::max(most, n);
+  return (total - most) * 20 >= total;
+}
+
+TEST(Shell, MenuAndQuitQuestionReadOnBothScreensWithAndWithoutAMouse) {
+  char pattern[] = "/tmp/velta-shell-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  for (const char* screen : {"EGA", "CGA"}) {
+    for (bool mouse : {true, false}) {
+      SCOPED_TRACE(std::string(screen) + (mouse ? " mouse" : " keyboard"));
+      std::vector<std::string> args = {screen, "--snapshots=" + dir};
+      if (!mouse) args.push_back("--no-mouse");
+      auto r = Velta(args, "key Enter\nwait 20\nsnap menu\nkey Esc\nwait 20\nsnap quit\nkey j\n");
+      ASSERT_EQ(r.status, 0);
+      auto menu = testing::ReadSnapshot(dir + "/menu.png");
+      auto quit = testing::ReadSnapshot(dir + "/quit.png");
+      ASSERT_TRUE(menu && quit);
+      for (const std::string& item : {kFirstChoice, std::string("Игpа с данными")}) {
+        auto e = Find(r.trace, item);
+        ASSERT_EQ(e.size(), 1u) << item;
+        EXPECT_TRUE(Readable(*menu, e[0])) << item;
+        EXPECT_TRUE(Readable(*quit, e[0])) << item;
+      }
+      for (const std::string& answer : {std::string(" Да "), std::string(" Нет ")}) {
+        auto e = Find(r.trace, answer);
+        ASSERT_FALSE(e.empty()) << answer;
+        EXPECT_TRUE(Readable(*quit, e.back())) << answer;
+      }
+      std::filesystem::remove(dir + "/menu.png");
+      std::filesystem::remove(dir + "/quit.png");
+    }
+  }
+  std::filesystem::remove(dir);
+}
+
+TEST(Shell, AScriptedClickOnTheQuitQuestionIsAlwaysSeen) {
+  for (const char* screen : {"EGA", "CGA"}) {
+    auto probe = Find(Velta({screen}, "key Enter\nkey Esc\nkey j\n").trace, " Да ");
+    ASSERT_FALSE(probe.empty());
+    const std::string onYes = "move " + std::to_string(probe.back().x + 12) + " " + std::to_string(probe.back().y + 2) + "\n";
+    // However the commands fall on the program's reads of keyboard and mouse.
+    for (const char* click : {"click\n", "wait 1\nclick\n", "press\nrelease\n", "wait 3\npress\nwait 1\nrelease\n"}) {
+      SCOPED_TRACE(std::string(screen) + " " + click);
+      auto r = Velta({screen}, "key Enter\nkey Esc\n" + onYes + click + "wait 200\nclick\n");
+      EXPECT_EQ(r.status, 0);
+      auto closing = Find(r.trace, "V E L T A");
+      ASSERT_EQ(closing.size(), 1u);
+      EXPECT_LT(ExitTime(r.trace) - closing[0].t, 1000) << "a click ends the closing screen";
+    }
   }
 }
 

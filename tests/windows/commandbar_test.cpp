@@ -69,6 +69,24 @@ TEST(CommandBar, FieldsStandAtTheRightEndOfTheBar) {
   EXPECT_FALSE(Field(kExitField).window.visible);
 }
 
+TEST(CommandBar, ShowingTheFieldsKeepsTheCallersAnchors) {
+  GraphicsHost g;
+  g.StartWindows();
+  OpenHelpLine();
+  EnableField(kExitField);
+  SetWindowAnchor(1, 1);
+  ShowCommandFields();
+  RemoveCommandFields();
+  bool ok = false;
+  OpenWindow("", 320, 175, 80, 40, ok);
+  ASSERT_TRUE(ok);
+  const Rect& r = CurrentWindow()->rect;
+  EXPECT_EQ((r.x1 + r.x2 + 1) / 2, 320);
+  EXPECT_EQ((r.y1 + r.y2 + 1) / 2, 175);
+  ResetWindowAnchor();
+  CloseWindow();
+}
+
 TEST(CommandBar, ContinueStandsLeftOfTheCreationPlaceOfADisabledHelpField) {
   GraphicsHost g;
   g.StartWindows();

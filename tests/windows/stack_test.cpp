@@ -397,6 +397,23 @@ TEST(Nesting, ClosingALongLivedCurrentWindowLeavesItsRecordToItsOwner) {
   EXPECT_EQ(ScreenPixels(), before);
 }
 
+TEST(Nesting, DefiningTheCurrentWindowAgainShowsItInItsNewPlace) {
+  WindowScreen s;
+  const Pixels before = ScreenPixels();
+  WindowRecord r;
+  Define(r, Layout{"R", 40, 40, 160, 80});
+  ShowWindow(r);
+  bool ok = false;
+  DefineWindow(r, "R", 320, 160, 160, 80, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(r.visible);
+  EXPECT_TRUE(r.isCurrent);
+  EXPECT_EQ(CurrentWindow(), &r);
+  EXPECT_EQ(ScreenPixel(80, 80), before[(349 - 80) * 640 + 80]) << "the old place is bare again";
+  EXPECT_EQ(ScreenPixel(400, 200), r.backColour);
+  CloseWindow();
+}
+
 TEST(Nesting, ShowingTheCurrentWindowDrawsNothing) {
   WindowScreen s;
   std::vector<WindowRecord> base;
