@@ -279,4 +279,6 @@ platform::FrameView Driver::Frame() const {
 
 std::uint64_t Driver::Version() const { return s_->version; }
 
+std::pair<int, int> Driver::GraphicsScreenSize() const { return {s_->mode.width, s_->mode.height}; }
+
 }  // namespace velta::driver

@@ -172,6 +172,7 @@ class Driver final : public platform::FrameSource {
   // FrameSource
   platform::FrameView Frame() const override;
   std::uint64_t Version() const override;
+  std::pair<int, int> GraphicsScreenSize() const override;
 
  private:
   struct State;

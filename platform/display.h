@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -25,6 +26,9 @@ class FrameSource {
   virtual FrameView Frame() const = 0;
   // Changes whenever anything visible changes.
   virtual std::uint64_t Version() const = 0;
+  // Width and height in pixels of the graphics screen of the video mode set
+  // up, shown or not yet: what a reset of the mouse driver covers.
+  virtual std::pair<int, int> GraphicsScreenSize() const = 0;
 };
 
 // Index → 0xFFRRGGBB for every pixel, then the pointer arrow at the mouse

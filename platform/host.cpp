@@ -150,8 +150,8 @@ void Host::MouseCall(Regs& r) {
 // window the pointer then stands where the user's pointer is.
 void Host::ResetMouse(Regs& r) {
   if (frameSource_) {
-    const FrameView frame = frameSource_->Frame();
-    mouse.SetScreen(frame.width, frame.height);
+    const auto [width, height] = frameSource_->GraphicsScreenSize();
+    mouse.SetScreen(width, height);
   }
   mouse.Call(r);
   if (backend_ && !script_) backend_->PointerAfterReset(*this);

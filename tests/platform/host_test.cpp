@@ -21,6 +21,7 @@ class FakeScreen : public FrameSource {
   }
   FrameView Frame() const override { return {width_, height_, pixels_.data(), palette_.data()}; }
   std::uint64_t Version() const override { return version; }
+  std::pair<int, int> GraphicsScreenSize() const override { return {width_, height_}; }
   std::uint64_t version = 1;
 
  private:
