@@ -185,13 +185,17 @@ TEST(Fon, FaceForScreenTakesTheLastFaceTheScreenReaches) {
   }
 }
 
-TEST(Fon, ShippedFontIsTheBuiltInLargeFont) {
+TEST(Fon, ShippedTextFontHoldsTheBuiltInFontsForTheirScreens) {
   auto file = test::ReadBytes(test::DataPath("VELTA.FON"));
   ASSERT_TRUE(file);
   std::string why;
   auto faces = ReadFon(*file, &why);
   ASSERT_TRUE(faces) << why;
-  ExpectSameFont(faces->at(0).font, BuiltInFont8x14());
+  ASSERT_EQ(faces->size(), 2u);
+  EXPECT_EQ(faces->at(0).minLines, 0);
+  ExpectSameFont(faces->at(0).font, BuiltInFont8x8());
+  EXPECT_EQ(faces->at(1).minLines, kLargeFontMinLines);
+  ExpectSameFont(faces->at(1).font, BuiltInFont8x14());
 }
 
 }  // namespace

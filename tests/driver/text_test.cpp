@@ -1,5 +1,6 @@
 // Fonts, text on the graphics screen, the trace of written text, waiting
 // for keys and editing a text in place.
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 
@@ -213,6 +214,20 @@ TEST_F(FaceChoice, LoadFontKeepsTheFaceOfTheScreenInForce) {
     EXPECT_EQ(d->CharWidth('W'), expected.width['W']);
     d->DisposeFont(one);
     d->DisposeFont(several);
+  }
+}
+
+TEST_F(FaceChoice, ShippedTextFontIsEightRowsOn200LinesAndFourteenOn350) {
+  std::filesystem::copy_file(std::string(VELTA_SOURCE_DATA_DIR) + "/VELTA.FON", dir.path() + "/VELTA.FON");
+  for (auto [lines, height] : {std::pair{200, 8}, {350, 14}}) {
+    SCOPED_TRACE(lines);
+    UseScreenOfLines(lines);
+    Handle f = 0;
+    LoadAndSelect("VELTA.FON", f);
+    EXPECT_EQ(d->CharHeight(), height);
+    d->SetSystemFont();
+    EXPECT_EQ(d->CharHeight(), height) << "the built-in font of the screen is as high";
+    d->DisposeFont(f);
   }
 }
 
