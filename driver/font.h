@@ -26,9 +26,34 @@ struct Font {
   }
 };
 
-// Reads a .FON file; nullopt when it is not a valid font (error 71).
-std::optional<Font> ReadFon(std::span<const Byte> file, std::string* why = nullptr);
+// One face of a font file: the font for screens of at least `minLines`
+// pixel lines.
+struct FontFace {
+  int minLines = 0;
+  Font font;
+};
+using FontFaces = std::vector<FontFace>;
+
+inline constexpr int kMaxFontFaces = 8;
+
+// Screens of at least this many lines take the 14-pixel fonts (the built-in
+// 8×14 font, the 14-pixel face of VELTA.FON); smaller screens the 8-pixel ones.
+inline constexpr int kLargeFontMinLines = 350;
+
+// Reads a .FON file: version 1 gives one face of minLines 0, version 2 its
+// faces in increasing minLines, the first 0. nullopt when it is not a valid
+// font (error 71).
+std::optional<FontFaces> ReadFon(std::span<const Byte> file, std::string* why = nullptr);
+
+// The face for a screen of `screenLines` lines: the one with the greatest
+// minLines not above it. Pre: `faces` as ReadFon gives them.
+const Font& FaceForScreen(const FontFaces& faces, int screenLines);
+
+// Version 1, one face.
 std::vector<Byte> WriteFon(const Font& font);
+// Version 2. Pre: 1..kMaxFontFaces faces, minLines increasing from 0 and
+// below 65536.
+std::vector<Byte> WriteFon(std::span<const FontFace> faces);
 
 // The built-in fonts (from the public-domain console fonts in code page 866
 // order, converted once into driver/builtin_fonts.inc).

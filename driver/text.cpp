@@ -11,7 +11,7 @@ const Font& Driver::State::CurrentFont() const {
     auto it = fonts.find(currentFont);
     if (it != fonts.end()) return it->second.font;
   }
-  return mode.height >= 350 ? BuiltInFont8x14() : BuiltInFont8x8();
+  return mode.height >= kLargeFontMinLines ? BuiltInFont8x14() : BuiltInFont8x8();
 }
 
 int Driver::State::TextWidth(const Font& f, std::string_view text) const {
@@ -52,8 +52,9 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
 
 // ---- fonts
 
-// Result 0: loaded; positive: the file could not be read (70) or is not a
-// font (71); negative: memory (72).
+// Keeps the face of the file for the screen mode in force; the heap holds
+// that face only. Result 0: loaded; positive: the file could not be read
+// (70) or is not a font (71); negative: memory (72).
 void Driver::LoadFont(Handle& f, std::string_view fileName, Int16& result) {
   State& s = *s_;
   f = 0;
@@ -64,14 +65,15 @@ void Driver::LoadFont(Handle& f, std::string_view fileName, Int16& result) {
     s.Fail(70);
     return;
   }
-  auto font = ReadFon(*file);
-  if (!font || font->height <= 0 || font->base < 0 || font->base > font->height) {
+  auto faces = ReadFon(*file);
+  if (!faces) {
     result = 71;
     s.Fail(71);
     return;
   }
-  std::uint32_t size = kImageHeaderSize + static_cast<std::uint32_t>(font->width.size());
-  for (const auto& g : font->glyph) size += static_cast<std::uint32_t>(g.size());
+  Font font = FaceForScreen(*faces, s.mode.height);
+  std::uint32_t size = kImageHeaderSize + static_cast<std::uint32_t>(font.width.size());
+  for (const auto& g : font.glyph) size += static_cast<std::uint32_t>(g.size());
   auto memory = s.Request(size);
   if (!memory) {
     result = -72;
@@ -79,7 +81,7 @@ void Driver::LoadFont(Handle& f, std::string_view fileName, Int16& result) {
     return;
   }
   f = s.NewHandle();
-  s.fonts.emplace(f, LoadedFont{std::move(*font), *memory});
+  s.fonts.emplace(f, LoadedFont{std::move(font), *memory});
   result = 0;
 }
 

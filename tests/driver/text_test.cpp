@@ -1,5 +1,6 @@
 // Fonts, text on the graphics screen, the trace of written text, waiting
 // for keys and editing a text in place.
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 
@@ -154,6 +155,80 @@ TEST_F(Fonts, LoadFontFailuresGiveTheirResultAndCode) {
   EXPECT_EQ(Op(273, [&](Driver& x) { x.LoadFont(f, "SOLID.FON", result); }), 72);
   EXPECT_LT(result, 0);
   EXPECT_EQ(f, 0u);
+}
+
+// A font file with a face per screen size: each face `height` rows high,
+// every character `height` / 2 wide and fully set, so that the face in use
+// shows in CharHeight and CharWidth.
+Font SolidFace(int height) {
+  Font f;
+  f.height = height;
+  f.base = 1;
+  for (int c = 0; c < 256; ++c) {
+    f.width[c] = static_cast<Byte>(height / 2);
+    f.glyph[c].assign(std::size_t(height) * f.RowBytes(static_cast<Byte>(c)), 0xFF);
+  }
+  return f;
+}
+
+class FaceChoice : public DriverTest {
+ protected:
+  // Switches to a two-colour screen of 640 × `lines`.
+  void UseScreenOfLines(int lines) {
+    dir.Write("MODE.COM", "VELTA VIDEO MODE 1\r\ntype 6\r\nwidth 640\r\nheight " + std::to_string(lines) +
+                              "\r\ncolours 2\r\npalette 000000 FFFFFF\r\n");
+    Word result = 1;
+    ASSERT_EQ(Op(9, [&](Driver& x) { x.LoadPaint("MODE.COM", result); }), 0);
+    ASSERT_EQ(d->ScreenHeight(), lines);
+  }
+  // Loads and selects `name`; returns the heap it took.
+  std::size_t LoadAndSelect(const std::string& name, Handle& f) {
+    const std::size_t before = host->heap.Used();
+    Int16 result = -1;
+    EXPECT_EQ(Op(273, [&](Driver& x) { x.LoadFont(f, name, result); }), 0);
+    EXPECT_EQ(result, 0);
+    d->SetFont(f);
+    return host->heap.Used() - before;
+  }
+};
+
+// Each screen takes the face with the greatest minLines it reaches, and the
+// heap holds that face alone: as much as a file of that face only.
+TEST_F(FaceChoice, LoadFontKeepsTheFaceOfTheScreenInForce) {
+  const FontFace faces[] = {{0, SolidFace(8)}, {350, SolidFace(14)}, {480, SolidFace(16)}};
+  dir.Write("FACES.FON", WriteFon(faces));
+  struct Case {
+    int lines;
+    int face;
+  } const cases[] = {{200, 0}, {349, 0}, {350, 1}, {479, 1}, {480, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    UseScreenOfLines(c.lines);
+    const Font& expected = faces[c.face].font;
+    dir.Write("ONE.FON", WriteFon(expected));
+    Handle one = 0, several = 0;
+    const std::size_t alone = LoadAndSelect("ONE.FON", one);
+    const std::size_t chosen = LoadAndSelect("FACES.FON", several);
+    EXPECT_EQ(chosen, alone);
+    EXPECT_EQ(d->CharHeight(), expected.height);
+    EXPECT_EQ(d->CharWidth('W'), expected.width['W']);
+    d->DisposeFont(one);
+    d->DisposeFont(several);
+  }
+}
+
+TEST_F(FaceChoice, ShippedTextFontIsEightRowsOn200LinesAndFourteenOn350) {
+  std::filesystem::copy_file(std::string(VELTA_SOURCE_DATA_DIR) + "/VELTA.FON", dir.path() + "/VELTA.FON");
+  for (auto [lines, height] : {std::pair{200, 8}, {350, 14}}) {
+    SCOPED_TRACE(lines);
+    UseScreenOfLines(lines);
+    Handle f = 0;
+    LoadAndSelect("VELTA.FON", f);
+    EXPECT_EQ(d->CharHeight(), height);
+    d->SetSystemFont();
+    EXPECT_EQ(d->CharHeight(), height) << "the built-in font of the screen is as high";
+    d->DisposeFont(f);
+  }
 }
 
 // ---- keys

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
+#include "driver/font.h"
 #include "game/velta_main.h"
+#include "platform/codepage.h"
 #include "platform/run.h"
 #include "tests/support/png_reader.h"
 
@@ -65,6 +68,52 @@ TEST(Shell, TitleMenuQuitAndClosingScreen) {
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_GE(ExitTime(r.trace) - closing[0].t, 9000);
     EXPECT_LT(ExitTime(r.trace) - closing[0].t, 9100);
+  }
+}
+
+// The face of a shipped font that a screen of `lines` lines takes.
+driver::Font ShippedFace(const std::string& name, int lines) {
+  std::ifstream in(std::string(VELTA_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
+  const std::vector<Byte> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto faces = driver::ReadFon(file);
+  return faces ? driver::FaceForScreen(*faces, lines) : driver::Font{};
+}
+
+// The screen rectangle of the cells of a text written at its trace position
+// (the left end of the baseline, y upward).
+struct Cells {
+  int left, right, bottom, top;
+};
+Cells CellsOf(const TextEvent& e, const driver::Font& f) {
+  int width = 0;
+  for (char c : FromUtf8(e.s)) width += f.width[static_cast<Byte>(c)];
+  return {e.x, e.x + width - 1, e.y - f.base, e.y - f.base + f.height - 1};
+}
+
+// Every text of the title screen, the menu, the quit question and the
+// closing screen lies whole on the screen, in the text font of the screen
+// ("VELTA" in the title font), and "VELTA" stands clear above the subtitle.
+TEST(Shell, TextsStandWholeOnBothScreens) {
+  for (auto [screen, lines] : {std::pair{"EGA", 350}, {"CGA", 200}}) {
+    SCOPED_TRACE(screen);
+    const driver::Font text = ShippedFace("VELTA.FON", lines), title = ShippedFace("VyrStor.FON", lines);
+    ASSERT_GT(text.height, 0);
+    ASSERT_GT(title.height, 0);
+    auto r = Velta({screen}, "key Enter\nkey Esc\nkey j\n");
+    const auto texts = Texts(r.trace);
+    ASSERT_GE(texts.size(), 8u);
+    for (const TextEvent& e : texts) {
+      SCOPED_TRACE(e.s);
+      const Cells c = CellsOf(e, e.s == "VELTA" ? title : text);
+      EXPECT_GE(c.left, 0);
+      EXPECT_LE(c.right, 639);
+      EXPECT_GE(c.bottom, 0);
+      EXPECT_LE(c.top, lines - 1);
+    }
+    auto product = Find(r.trace, "VELTA"), subtitle = Find(r.trace, "Познавательная");
+    ASSERT_EQ(product.size(), 1u);
+    ASSERT_EQ(subtitle.size(), 1u);
+    EXPECT_GT(CellsOf(product[0], title).bottom, CellsOf(subtitle[0], text).top);
   }
 }
 

@@ -51,10 +51,12 @@ function Options() {
 }
 
 // The two screens. The map window opens at x 0, y GameAreaBottom; with the
-// window layer's frame (border, title strip in the game's 14-pixel text font,
-// separating line, text margins on byte boundaries, and on 16 colours the
-// shadow) its interior is 16 pixels narrower and `frameHeight` pixels lower
-// than the window asked for. The answer windows (25 characters of 8 pixels, a scroll
+// window layer's frame (border, title strip in the game's text font, 14
+// pixels on the 640×350 screen and 8 on the 640×200 screen, separating line,
+// text margins on byte boundaries, and on 16 colours the shadow) its interior
+// is 16 pixels narrower and `frameHeight` pixels lower than the window asked
+// for. The 640×200 screen's interior is limited as if its strip were 14
+// pixels high, the height the maps are fitted to. The answer windows (25 characters of 8 pixels, a scroll
 // bar of 14 + 2, 16 of margins) stand 8 pixels right of the map window on the
 // next byte boundary: so the map window may be at most 400 pixels wide.
 const SCREENS = [
@@ -74,7 +76,7 @@ const SCREENS = [
     colours: 2,
     aspect: (3 / 200) / (4 / 640),
     maxInteriorHeight: 200 - 12 - (3 + 14),
-    frameHeight: 3 + 14,
+    frameHeight: 3 + 8,
     highlight: 1,
     border: 1,
   },
