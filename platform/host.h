@@ -22,6 +22,7 @@
 #include "platform/exitchain.h"
 #include "platform/heap.h"
 #include "platform/options.h"
+#include "platform/random.h"
 #include "platform/script.h"
 #include "platform/trace.h"
 
@@ -49,6 +50,7 @@ class Host {
   Dos dos;
   Heap heap;
   Clock clock;
+  Random random;  // the run-time library's generator
   KeyBuffer keys;
   MouseDevice mouse;
   VideoBios video;
