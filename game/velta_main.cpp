@@ -2,6 +2,7 @@
 
 #include "driver/driver.h"
 #include "game/screens.h"
+#include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
 #include "lib/data/sortedlist.h"
 #include "lib/data/startup.h"
@@ -33,11 +34,11 @@ struct MainState {
 
 MainState game;
 
-// The start-up procedures of the modules, in their fixed order. Facts file
-// reading, game data selection, the image game and the data game start
-// with their own modules.
+// The start-up procedures of the modules, in their fixed order. Game data
+// selection, the image game and the data game start with their own modules.
 void StartModules() {
   StartSharedModules();
+  InitCountryTable();
   InitSortedList();
 }
 
