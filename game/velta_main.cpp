@@ -1,6 +1,10 @@
 #include "game/velta_main.h"
 
 #include "driver/driver.h"
+#include "game/image/coordinate_file.h"
+#include "game/image/mapset_choice.h"
+#include "game/data/choice.h"
+#include "game/data/turn.h"
 #include "game/screens.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
@@ -33,14 +37,6 @@ struct MainState {
 };
 
 MainState game;
-
-// The start-up procedures of the modules, in their fixed order. Game data
-// selection, the image game and the data game start with their own modules.
-void StartModules() {
-  StartSharedModules();
-  InitCountryTable();
-  InitSortedList();
-}
 
 void LoadTextFont() {
   PaintErrorsOff();
@@ -80,10 +76,9 @@ void AskToQuit() {
   ResetWindowAnchor();
 }
 
-// The two games arrive with their own modules; until then a choice comes
+// The image game arrives with its own modules; until then its choice comes
 // straight back to the menu.
 void PlayImageGame() {}
-void PlayDataGame() {}
 
 void MainMenuLoop() {
   game.quitRequested = false;
@@ -110,11 +105,22 @@ void MainMenuLoop() {
 
 }  // namespace
 
+// The start-up procedures of the modules, in their fixed order.
+void StartGameModules() {
+  StartSharedModules();
+  InitCountryTable();
+  InitSortedList();
+  InitDataSelection();
+  InitMapSetChoice();
+  InitCoordinateFile();
+  InitDataGame();
+}
+
 void VeltaMain() {
   game = MainState{};
   // The window's close button ends the game through its normal way out.
   platform::TheHost().onCloseRequest = [] { platform::Halt(0); };
-  StartModules();
+  StartGameModules();
   GraphMode();
   LoadTextFont();
   ShowTitleScreen(game.textFont);
