@@ -1,5 +1,6 @@
 #include "lib/lists/selection.h"
 
+#include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/paint.h"
 #include "lib/lists/scrolling.h"
@@ -242,6 +243,22 @@ void AddExitKey(ItemList& list, KeyRecord key) {
   else list.exitExtended.set(key.code);
 }
 
+namespace {
+
+// The text colour of an item that is not filled: ItemColor, or, in a
+// window whose background is that very colour, the window's text colour,
+// so that the text stands out from the background in both looks.
+Word PlainItemColour() {
+  const Word item = ItemColor();
+  const Word back = GetBackground();
+  if (item != back) return item;
+  const WindowRecord* w = CurrentWindow();
+  if (w != nullptr && w->textColour != back) return w->textColour;
+  return back == LogicalColour(0) ? LogicalColour(15) : LogicalColour(0);
+}
+
+}  // namespace
+
 void InvertItemBox(const ListItem& item) { InvertBox(item.box.x1, item.box.x2, item.box.y1, item.box.y2); }
 
 void DrawItem(const ListItem& item, bool marked) {
@@ -255,7 +272,7 @@ void DrawItem(const ListItem& item, bool marked) {
     FillBlock(kSolidPattern, item.box.x1, item.box.x2, item.box.y1, item.box.y2);
     SetColorIndex(BarTextColor());
   } else {
-    SetColorIndex(ItemColor());
+    SetColorIndex(PlainItemColour());
   }
   if (item.ticked) {
     std::string shown(std::string_view("■"_cp866));

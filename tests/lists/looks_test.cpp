@@ -1,6 +1,6 @@
 // Every look of a list item is readable on both screen types, with and
-// without a mouse: the item's box shows two colours and the text's pixels
-// stand out from the background around them.
+// without a mouse, on the default and on a white window background: the item's box shows two colours and the text's
+// pixels stand out from the background around them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -99,45 +99,56 @@ double InkStandingOut(const BoxPixels& p, const std::vector<bool>& ink) {
 }
 
 TEST(ItemLooks, EveryLookIsReadableOnBothScreensWithAndWithoutAMouse) {
-  for (const char* screen : {"EGA", "CGA"}) {
-    for (bool mouse : {true, false}) {
-      for (const Look& look : kLooks) {
-        SCOPED_TRACE(std::string(screen) + (mouse ? " mouse " : " keyboard ") + look.name);
-        GraphicsHost g(MakeSetup({screen}, testing::Settle() + "key Enter\n", mouse));
-        g.StartWindows();
-        bool ok = false;
-        OpenWindow("", 16, 16, 320, 8 * CharHeight(), ok);
-        ASSERT_TRUE(ok);
-        ItemList list;
-        InitItemList(list);
-        AddButton(list, 8, 8, " Да "_cp866);
-        AddButton(list, 8, static_cast<Int16>(16 + CharHeight()), kText);
-        LinkAsColumn(list);
-        ListItem& item = *GetItem(list, 2);
-        item.selectable = look.selectable;
-        item.filled = look.filled;
-        item.ticked = look.ticked;
-        std::string shown(kText);
-        if (look.ticked) shown = std::string("■"_cp866) + shown.substr(1);
-        const std::vector<bool> ink = InkOf(shown, item);
+  struct Setting {
+    const char* screen;
+    bool mouse;
+    bool white;
+  };
+  std::vector<Setting> settings;
+  for (const char* screen : {"EGA", "CGA"})
+    for (bool mouse : {true, false})
+      for (bool white : {false, true}) settings.push_back({screen, mouse, white});
+  for (const auto& [screen, mouse, white] : settings) {
+    for (const Look& look : kLooks) {
+      SCOPED_TRACE(std::string(screen) + (mouse ? " mouse " : " keyboard ") + look.name + (white ? " on white" : ""));
+      GraphicsHost g(MakeSetup({screen}, testing::Settle() + "key Enter\n", mouse));
+      g.StartWindows();
+      // A window in the default colours, or one whose background is the
+      // colour of item texts.
+      if (white) SetWindowColours(-1, LogicalColour(15), -1, -1, -1, kSolidPattern);
+      bool ok = false;
+      OpenWindow("", 16, 16, 320, 8 * CharHeight(), ok);
+      ResetWindowColours();
+      ASSERT_TRUE(ok);
+      ItemList list;
+      InitItemList(list);
+      AddButton(list, 8, 8, " Да "_cp866);
+      AddButton(list, 8, static_cast<Int16>(16 + CharHeight()), kText);
+      LinkAsColumn(list);
+      ListItem& item = *GetItem(list, 2);
+      item.selectable = look.selectable;
+      item.filled = look.filled;
+      item.ticked = look.ticked;
+      std::string shown(kText);
+      if (look.ticked) shown = std::string("■"_cp866) + shown.substr(1);
+      const std::vector<bool> ink = InkOf(shown, item);
 
-        list.current = look.marked ? 2 : 1;
-        DrawItemList(list);
-        if (look.marked && mouse) {
-          // The pointer rests on the item; the selection marks it.
-          const int x = WindX() + item.box.x1 + 4, y = WindY() + item.box.y1 + 2;
-          g.host().mouse.MoveTo(x, YMax() - y);
-          SelectFromList(list);
-          ASSERT_EQ(list.current, 2);
-        }
-        ASSERT_EQ(list.markerShown && list.current == 2, look.marked);
-
-        const BoxPixels p = ReadBox(item.box);
-        EXPECT_GE(std::set<Byte>(p.colour.begin(), p.colour.end()).size(), 2u);
-        EXPECT_GE(InkStandingOut(p, ink), look.selectable ? 1.0 : 0.5);
-        FreeItemList(list);
-        CloseWindow();
+      list.current = look.marked ? 2 : 1;
+      DrawItemList(list);
+      if (look.marked && mouse) {
+        // The pointer rests on the item; the selection marks it.
+        const int x = WindX() + item.box.x1 + 4, y = WindY() + item.box.y1 + 2;
+        g.host().mouse.MoveTo(x, YMax() - y);
+        SelectFromList(list);
+        ASSERT_EQ(list.current, 2);
       }
+      ASSERT_EQ(list.markerShown && list.current == 2, look.marked);
+
+      const BoxPixels p = ReadBox(item.box);
+      EXPECT_GE(std::set<Byte>(p.colour.begin(), p.colour.end()).size(), 2u);
+      EXPECT_GE(InkStandingOut(p, ink), look.selectable ? 1.0 : 0.5);
+      FreeItemList(list);
+      CloseWindow();
     }
   }
 }
