@@ -59,12 +59,11 @@ Int16 LongestLine(const ScrollList& s) {
   return static_cast<Int16>(longest);
 }
 
-// Draws line n, unmarked, in the row that shows it, over a cleared row.
+// Draws line n, unmarked, in the row that shows it (over what the row
+// showed before).
 void DrawLine(ScrollList& s, Int16 n) {
   ListItem copy;
   PlaceInRow(s, n, copy, n);
-  SetColorIndex(GetBackground());
-  FillBlock(kSolidPattern, copy.box.x1, copy.box.x2, copy.box.y1, copy.box.y2);
   DrawItem(copy, false);
 }
 

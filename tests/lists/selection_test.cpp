@@ -230,6 +230,27 @@ TEST(SelectionList, TickedFilledAndGreyedItems) {
   FreeItemList(list);
 }
 
+TEST(SelectionList, DrawingAListAgainTakesOffShadingAndMarker) {
+  for (const char* adapter : {"EGA", "CGA"}) {
+    SCOPED_TRACE(adapter);
+    GraphicsHost g(MakeSetup({adapter}, "", false));
+    g.StartWindows();
+    bool ok = false;
+    OpenWindow("", 16, 16, 320, 180, ok);
+    ASSERT_TRUE(ok);
+    ItemList list;
+    BuildColumn(list, {"One", "Two", "Three"});
+    DrawItemList(list);
+    const std::vector<Byte> drawn = testing::ScreenPixels();
+    GreyOutItems(list);
+    InvertItemBox(*GetItem(list, 2));
+    DrawItemList(list);
+    EXPECT_EQ(testing::ScreenPixels(), drawn);
+    FreeItemList(list);
+    CloseWindow();
+  }
+}
+
 TEST(SelectionList, DrawingAListWithoutSelectableItemsEnds) {
   GraphicsHost g(MakeSetup({"CGA"}, "", false));
   g.StartWindows();
