@@ -1,6 +1,8 @@
 #include "game/velta_main.h"
 
 #include "driver/driver.h"
+#include "game/image/coordinate_file.h"
+#include "game/image/mapset_choice.h"
 #include "game/screens.h"
 #include "lib/data/messages.h"
 #include "lib/data/sortedlist.h"
@@ -32,14 +34,6 @@ struct MainState {
 };
 
 MainState game;
-
-// The start-up procedures of the modules, in their fixed order. Facts file
-// reading, game data selection, the image game and the data game start
-// with their own modules.
-void StartModules() {
-  StartSharedModules();
-  InitSortedList();
-}
 
 void LoadTextFont() {
   PaintErrorsOff();
@@ -109,11 +103,20 @@ void MainMenuLoop() {
 
 }  // namespace
 
+// Facts file reading, the facts file choice and the data game start with
+// their own modules.
+void StartGameModules() {
+  StartSharedModules();
+  InitSortedList();
+  InitMapSetChoice();
+  InitCoordinateFile();
+}
+
 void VeltaMain() {
   game = MainState{};
   // The window's close button ends the game through its normal way out.
   platform::TheHost().onCloseRequest = [] { platform::Halt(0); };
-  StartModules();
+  StartGameModules();
   GraphMode();
   LoadTextFont();
   ShowTitleScreen(game.textFont);

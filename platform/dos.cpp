@@ -514,6 +514,10 @@ std::optional<std::string> DosName(std::string_view hostName) {
   return name;
 }
 
+bool IsPlainBaseName(std::string_view name) {
+  return !name.empty() && name.size() <= 8 && AllNameChars(name);
+}
+
 bool MatchDosPattern(std::string_view pattern, std::string_view name) {
   if (pattern.empty()) return false;
   std::string p = FcbForm(pattern);

@@ -118,5 +118,9 @@ std::uint32_t PackDosTime(std::int64_t unixSeconds);
 std::optional<std::string> DosName(std::string_view hostName);
 // DOS wildcard match of an 8.3 name against a pattern ("*.FAK", "$VYR*.TMP").
 bool MatchDosPattern(std::string_view pattern, std::string_view name);
+// Whether `name` is a base name and nothing else: 1 to 8 letters, digits or
+// the punctuation DOS allows in a name, so no drive, directory, dot,
+// extension or wildcard.
+bool IsPlainBaseName(std::string_view name);
 
 }  // namespace velta::platform

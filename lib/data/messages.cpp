@@ -38,12 +38,7 @@ void ShowBox(std::string_view text, const BoxColours& colours) {
   bool ok = false;
   OpenWindow("", static_cast<Int16>(ScreenX(0) - w / 2 - 8), ScreenY(0), static_cast<Int16>(w + 16),
              static_cast<Int16>(2 * CharHeight() + 3), ok);
-  if (!ok) {
-    TextMode();
-    platform::TheHost().StdWriteLine("Не хватает памяти. Дальнейшая pабота невозможна"_cp866);
-    WaitKeyOrClick();
-    platform::HaltFatal(0);
-  }
+  if (!ok) EndForLackOfMemory(true);
   MoveTo(0, static_cast<Int16>(CharBase() + CharHeight() / 2 - 1));
   platform::TheHost().StdWrite(text);
   WaitKeyOrClick();
@@ -83,6 +78,13 @@ void SetDriveSwitchAllowed(bool allowed) { settings.driveSwitchAllowed = allowed
 const std::string& DataDrive() { return settings.dataDrive; }
 void SetDataDrive(std::string_view drive) { settings.dataDrive = std::string(drive.substr(0, 2)); }
 const std::string& PicturePrefix() { return settings.picturePrefix; }
+
+void EndForLackOfMemory(bool waitForKey) {
+  TextMode();
+  platform::TheHost().StdWriteLine("Не хватает памяти. Дальнейшая pабота невозможна"_cp866);
+  if (waitForKey) WaitKeyOrClick();
+  platform::HaltFatal(0);
+}
 
 void ShowNote(std::string_view text) { ShowBox(text, settings.note); }
 void ShowWarning(std::string_view text) { ShowBox(text, settings.warning); }

@@ -38,4 +38,9 @@ const std::string& PicturePrefix();
 void ShowNote(std::string_view text);
 void ShowWarning(std::string_view text);
 
+// The end of the program for lack of memory for a window: text mode, the
+// line "Не хватает памяти. Дальнейшая pабота невозможна" on the console,
+// with `waitForKey` a wait for a key or a mouse button, and exit code 0.
+[[noreturn]] void EndForLackOfMemory(bool waitForKey);
+
 }  // namespace velta

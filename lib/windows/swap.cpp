@@ -56,13 +56,6 @@ void ErrorsBackOn(bool wasActive) {
   if (wasActive) PaintErrorsOn();
 }
 
-bool FixedDisk() {
-  const auto& dos = TheHost().dos;
-  if (dos.GetDiskFree(0).sectorsPerCluster == 0xFFFF) return false;
-  const auto media = dos.MediaByte(0);
-  return media && *media == 0xF8;
-}
-
 // The names of the temporary files of this program in the current
 // directory (directories and other names left alone).
 std::vector<std::string> TemporaryFiles() {
@@ -209,10 +202,17 @@ std::optional<int> TemporaryFileNumber(std::string_view name) {
 
 std::string NextTemporaryFileName() { return TemporaryName(LargestTemporaryNumber() + 1); }
 
+bool CurrentDriveIsFixedDisk() {
+  const auto& dos = TheHost().dos;
+  if (dos.GetDiskFree(0).sectorsPerCluster == 0xFFFF) return false;
+  const auto media = dos.MediaByte(0);
+  return media && *media == 0xF8;
+}
+
 void InitImageSwapping() {
   swapping = SwapState{};
   const Byte major = static_cast<Byte>(TheHost().dos.Version() & 0xFF);
-  swapping.diskSwapAllowed = FixedDisk() && major > 2;
+  swapping.diskSwapAllowed = CurrentDriveIsFixedDisk() && major > 2;
   if (swapping.diskSwapAllowed) RemoveLeftoverFiles();
 }
 

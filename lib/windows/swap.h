@@ -22,6 +22,10 @@ namespace velta {
 // files an earlier run left behind.
 void InitImageSwapping();
 bool DiskSwapAllowed();
+// The fixed disk test: DOS knows the current drive (function 36h does not
+// answer FFFFh) and its media byte (function 1Ch) is F8h. Changes no drive
+// and no directory.
+bool CurrentDriveIsFixedDisk();
 
 void SwapOutContents(WindowRecord& w);
 // Puts the saved image back and forgets it. True when the image was drawn.
