@@ -41,7 +41,7 @@ void ShowIoWarning(int ioResult) {
 
 void InitCoordinateFile() { reading = CoordinateFileState{}; }
 
-bool ReadCoordinateFile(CountryTable& table) {
+bool ReadCoordinateFile(MapCountryTable& table) {
   platform::TextFile file(platform::TheHost().dos);
   if (int error = OpenDataFile(file, ChosenTask(), ".KOR")) {
     ShowIoWarning(error);

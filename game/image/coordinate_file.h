@@ -17,7 +17,7 @@ void InitCoordinateFile();
 // opened or a header number read, "Ошибка в кооpдинатном файле, (x)" or
 // "(y)" for a bad point or a 51st country; the "Жди" window is closed
 // before any warning.
-bool ReadCoordinateFile(CountryTable& table);
+bool ReadCoordinateFile(MapCountryTable& table);
 
 // Closes the "Жди" window of the last ReadCoordinateFile, if it is open.
 void CloseWaitWindow();

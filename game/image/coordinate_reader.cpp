@@ -96,7 +96,7 @@ void AppendPoint(MapCountry& country, int pointsSoFar, Int16 x, Int16 y) {
 
 }  // namespace
 
-void ClearCountryTable(CountryTable& table) {
+void ClearCountryTable(MapCountryTable& table) {
   for (MapCountry& country : table.countries) {
     for (std::unique_ptr<MapPoint> p = std::move(country.points.next); p; p = std::move(p->next))
       platform::TheHost().heap.Release(kMapPointSize);
@@ -131,7 +131,7 @@ CoordinateFault ReadCountryLine(std::string text, MapCountry& country) {
   return CoordinateFault::None;
 }
 
-CoordinateReading ReadCountryTable(platform::TextFile& file, CountryTable& table) {
+CoordinateReading ReadCountryTable(platform::TextFile& file, MapCountryTable& table) {
   CoordinateReading reading;
   Int16* header[] = {&table.layout.pictureX, &table.layout.pictureY, &table.layout.windowWidth,
                      &table.layout.windowHeight};

@@ -44,7 +44,7 @@ struct MapCountry {
 };
 
 // What a coordinate file fills; country n is countries[n − 1].
-struct CountryTable {
+struct MapCountryTable {
   MapLayout layout;
   std::array<MapCountry, kMaxMapCountries> countries;
   Word count = 0;  // MapCountryCount: the country lines read
@@ -53,7 +53,7 @@ struct CountryTable {
 // Gives every chained point back to the heap, zeroes the layout and the
 // count, and resets all entries (empty name, no marks, asked, groups 0,
 // first point (0, 0) without a chain).
-void ClearCountryTable(CountryTable& table);
+void ClearCountryTable(MapCountryTable& table);
 
 enum class CoordinateFault {
   None,
@@ -73,7 +73,7 @@ struct CoordinateReading {
 // 2, …. A body without country lines reads as one line without points, so it
 // fails with X. The sorted text list is empty and compares from position 1
 // again afterwards, whatever the outcome; the file stays open.
-CoordinateReading ReadCountryTable(platform::TextFile& file, CountryTable& table);
+CoordinateReading ReadCountryTable(platform::TextFile& file, MapCountryTable& table);
 
 // One country line into a cleared entry: groups from positions 1–2, marks
 // and name from position 3 up to the first "x:", then the points, each "x:"

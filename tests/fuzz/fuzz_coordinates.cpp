@@ -11,7 +11,7 @@
 using namespace velta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static CountryTable table;
+  static MapCountryTable table;
   fuzz::WriteInput("FUZZ.KOR", data, size);
   platform::TextFile file = fuzz::OpenForReading("FUZZ.KOR");
   auto& heap = fuzz::FuzzHost().heap;

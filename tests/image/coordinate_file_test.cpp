@@ -71,7 +71,7 @@ TEST(ReadCoordinateFile, ReadsTheChosenTaskOrWarns) {
     const auto r = RunGamePiece({"EGA", "--no-mouse", "--data-dir=" + c.path()}, keys, [&] {
       ASSERT_TRUE(ChooseMapSet() && ChooseTask());
       task = ChosenTask();
-      CountryTable table;
+      MapCountryTable table;
       depthBefore = testing::OpenWindowsBesidesHelpLine();
       read = ReadCoordinateFile(table);
       depthRead = testing::OpenWindowsBesidesHelpLine();

@@ -114,7 +114,7 @@ class CoordinateFile : public ::testing::Test {
   testing::TempDir dir;
   testing::HostSetup setup{.dataDir = dir.path()};
   testing::GraphicsHost g{setup};
-  CountryTable table;
+  MapCountryTable table;
   std::size_t heapBefore = 0;
 };
 

@@ -39,7 +39,7 @@ std::string Keys(const std::string& first, int downs) {
   return keys + " Enter\n";
 }
 
-void ExpectSameCountries(const velta::CountryTable& game, const CoordinateFile& expected) {
+void ExpectSameCountries(const velta::MapCountryTable& game, const CoordinateFile& expected) {
   EXPECT_EQ(game.layout.pictureX, expected.pictureX);
   EXPECT_EQ(game.layout.pictureY, expected.pictureY);
   EXPECT_EQ(game.layout.windowWidth, expected.windowWidth);
@@ -93,7 +93,7 @@ TEST(ShippedMapSets, EveryTaskIsChosenAndReadOnBothScreens) {
           EXPECT_EQ(MapSetTitle(), l.set.title);
           ASSERT_TRUE(ChooseTask());
           ASSERT_EQ(ChosenTask(), task.name);
-          velta::CountryTable table;
+          velta::MapCountryTable table;
           ASSERT_TRUE(velta::ReadCoordinateFile(table));
           CloseWaitWindow();
           ExpectSameCountries(table, maps::ReadCoordinateFile(task.name));
