@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang in build/fuzz and runs the three of
-# them in parallel for SECONDS each (default 600). Findings land in
+# Builds the libFuzzer targets with clang in build/fuzz and runs all of them
+# in parallel for SECONDS each (default 600). Findings land in
 # build/fuzz/artifacts/<target>/; the exit status is non-zero when any target
 # found one.
 #
@@ -11,13 +11,14 @@ seconds=${1:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 seeds="$root/tests/fixtures/fuzz"
+targets="pcx fon videomode facts"
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTA_FUZZ=ON -DVELTA_SANITIZE=OFF -DVELTA_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_pcx fuzz_fon fuzz_videomode -j6
+cmake --build "$build" --target $(for t in $targets; do printf "fuzz_%s " "$t"; done) -j6
 
 pids=""
-for target in pcx fon videomode; do
+for target in $targets; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
   mkdir -p "$corpus" "$artifacts"
@@ -32,7 +33,7 @@ for pid in $pids; do
   wait "$pid" || status=1
 done
 
-for target in pcx fon videomode; do
+for target in $targets; do
   log="$build/fuzz_$target.log"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
