@@ -4,6 +4,7 @@
 #include "game/image/coordinate_file.h"
 #include "game/image/mapset_choice.h"
 #include "game/screens.h"
+#include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
 #include "lib/data/sortedlist.h"
 #include "lib/data/startup.h"
@@ -103,10 +104,11 @@ void MainMenuLoop() {
 
 }  // namespace
 
-// Facts file reading, the facts file choice and the data game start with
-// their own modules.
+// The start-up procedures of the game's own modules follow the shared
+// ones in their fixed order; the data game's arrive with it.
 void StartGameModules() {
   StartSharedModules();
+  InitCountryTable();
   InitSortedList();
   InitMapSetChoice();
   InitCoordinateFile();

@@ -17,14 +17,19 @@
 
 #include "driver/font.h"
 #include "driver/picture.h"
-#include "facts_reader.h"
 #include "facts_screen.h"
+#include "lib/data/countrytable.h"
 #include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/textfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velta::Byte;
+using velta::CountryRecord;
+using velta::FactRecord;
 using namespace velta::facts_check;
 namespace driver = velta::driver;
 
@@ -62,6 +67,32 @@ struct Shown {
   std::vector<Byte> pixels;
   int width = 0, height = 0;
 };
+
+// A facts file as the game loads it, and its title.
+struct FactsFile {
+  std::string title;
+  velta::platform::Heap heap;
+  velta::CountryTable table;
+  std::vector<const CountryRecord*> countries;
+};
+
+bool LoadFacts(const std::string& base, FactsFile& file) {
+  velta::platform::Dos dos(kDataDir.string());
+  velta::platform::TextFile in(dos);
+  in.Assign(base + ".FAK");
+  in.Reset();
+  file.title = in.ReadLine(79);
+  in.Close();
+  in.Reset();
+  const velta::FactsReadResult result = velta::ReadFactsInto(in, file.table, file.heap);
+  if (result.outcome != velta::FactsOutcome::Loaded) {
+    std::cerr << base << ".FAK: not loaded, error " << result.errorCode << " in country " << result.country
+              << ", fact " << result.fact << "\n";
+    return false;
+  }
+  for (velta::Word n = 1; n <= file.table.countryCount; ++n) file.countries.push_back(file.table.entries[n - 1].get());
+  return true;
+}
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -130,10 +161,10 @@ bool FlagSheet(const fs::path& out, const std::string& base, const FactsFile& fi
   const int rows = (static_cast<int>(file.countries.size()) + cols - 1) / cols;
   Canvas ega(cols * cellW, rows * cellH, 8), cga(cols * cellW, rows * cellH * 200 / 350 + 1, 0);
   for (std::size_t i = 0; i < file.countries.size(); ++i) {
-    const Country& c = file.countries[i];
+    const CountryRecord& c = *file.countries[i];
     const int x = static_cast<int>(i % cols) * cellW + 10, y = static_cast<int>(i / cols) * cellH + 4;
-    for (const Fact& f : c.facts) {
-      if (f.picture == "<>") continue;
+    for (const FactRecord& f : c.facts) {
+      if (!f.present || f.picture == "<>") continue;
       const auto image = Load(kDataDir / (f.picture + ".PCX"));
       if (!image) continue;
       const Shown e = OnScreen(*image, EgaScreen());
@@ -187,14 +218,14 @@ bool HeadingSheet(const fs::path& out, const std::string& base, const FactsFile&
   return Write(out / ("heading_" + base + ".png"), width, height, sheet);
 }
 
-Canvas FactsArea(const Country& c, const ScreenKind& screen, bool two) {
+Canvas FactsArea(const CountryRecord& c, const ScreenKind& screen, bool two) {
   const Rect inner = FactsWindowInner(screen);
   Canvas area(inner.Width(), inner.Height(), two ? 0 : 7);
   const auto& font = two ? driver::BuiltInFont8x8() : driver::BuiltInFont8x14();
   const Byte ink = two ? 1 : 0;
   const std::vector<int> rows = FactRows(c);
-  for (std::size_t k = 0; k < c.facts.size(); ++k) {
-    const Fact& f = c.facts[k];
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const FactRecord& f = c.facts[k];
     if (f.picture != "<>") {
       const auto image = Load(kDataDir / (f.picture + ".PCX"));
       if (!image) continue;
@@ -205,15 +236,15 @@ Canvas FactsArea(const Country& c, const ScreenKind& screen, bool two) {
     }
     const Rect cell = TextCell(screen, rows[k], f.line1.size());
     area.Text(font, f.line1, 0, area.height - 1 - cell.y2, ink);
-    if (f.twoLines) area.Text(font, f.line2, 0, area.height - 1 - cell.y2 + screen.charHeight, ink);
+    if (velta::HasTwoLines(f)) area.Text(font, f.line2, 0, area.height - 1 - cell.y2 + screen.charHeight, ink);
   }
   return area;
 }
 
 bool FactsSheet(const fs::path& out, const std::string& base, const FactsFile& file) {
-  const Country* most = &file.countries.front();
-  for (const Country& c : file.countries)
-    if (RowsUsed(c) > RowsUsed(*most)) most = &c;
+  const CountryRecord* most = file.countries.front();
+  for (const CountryRecord* c : file.countries)
+    if (RowsUsed(*c) > RowsUsed(*most)) most = c;
   std::vector<std::uint32_t> sheet;
   int height = 0;
   const int width = 448 * 2;
@@ -233,14 +264,12 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
   bool ok = true;
   for (const std::string base : {"AFRIKA", "AMERIKA", "ASIEN", "EUROPA"}) {
-    std::string error;
-    const auto file = ReadFactsFile(ReadBytes(kDataDir / (base + ".FAK")), &error);
-    if (!file) {
-      std::cerr << base << ".FAK: " << error << "\n";
+    FactsFile file;
+    if (!LoadFacts(base, file) || file.countries.empty()) {
       ok = false;
       continue;
     }
-    ok = FlagSheet(out, base, *file) && HeadingSheet(out, base, *file) && FactsSheet(out, base, *file) && ok;
+    ok = FlagSheet(out, base, file) && HeadingSheet(out, base, file) && FactsSheet(out, base, file) && ok;
   }
   return ok ? 0 : 1;
 }

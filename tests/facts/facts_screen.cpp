@@ -72,20 +72,20 @@ Rect HeadingStripInner(const ScreenKind& s) {
   return {o.x1 + 1, o.x2 - 1, o.y1 + 1, o.y2 - 1};
 }
 
-std::vector<int> FactRows(const Country& c) {
+std::vector<int> FactRows(const CountryRecord& c) {
   std::vector<int> rows;
   int extra = 0;
-  for (std::size_t k = 0; k < c.facts.size() && k < kMaxSlots; ++k) {
+  for (std::size_t k = 0; k < c.facts.size() && c.facts[k].present; ++k) {
     rows.push_back(static_cast<int>(k) + 1 + extra);
-    if (c.facts[k].twoLines) ++extra;
+    if (HasTwoLines(c.facts[k])) ++extra;
   }
   return rows;
 }
 
-int RowsUsed(const Country& c) {
+int RowsUsed(const CountryRecord& c) {
   const std::vector<int> rows = FactRows(c);
   if (rows.empty()) return 0;
-  return rows.back() + (c.facts[rows.size() - 1].twoLines ? 1 : 0);
+  return rows.back() + (HasTwoLines(c.facts[rows.size() - 1]) ? 1 : 0);
 }
 
 Rect TextCell(const ScreenKind& s, int row, std::size_t chars) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "facts_reader.h"
+#include "lib/data/countrytable.h"
 
 namespace velta::facts_check {
 
@@ -44,9 +44,9 @@ Rect HeadingStripInner(const ScreenKind& s);
 
 // Row of each present fact (one entry per fact, 1-based): a two-line fact
 // pushes the next one down by an extra row.
-std::vector<int> FactRows(const Country& c);
+std::vector<int> FactRows(const CountryRecord& c);
 // Total rows taken by a country's facts.
-int RowsUsed(const Country& c);
+int RowsUsed(const CountryRecord& c);
 
 // Character cell of a text line standing in `row`, `chars` characters long,
 // in coordinates of the `FactsWindow` interior.

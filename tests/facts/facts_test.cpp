@@ -1,4 +1,4 @@
-// The shipped facts files of the data game: read with the game's rules and
+// The shipped facts files of the data game: loaded by the game's loader and
 // checked against every limit of the file, the game's screen and the editor.
 #include <gtest/gtest.h>
 
@@ -7,13 +7,15 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <tuple>
 
 #include "driver/picture.h"
-#include "facts_reader.h"
 #include "facts_screen.h"
+#include "lib/data/factsfile.h"
 #include "platform/codepage.h"
+#include "tests/support/graphics_host.h"
 
 namespace velta::facts_check {
 namespace {
@@ -38,50 +40,6 @@ std::optional<driver::Image> ReadPicture(const fs::path& path, std::string* why)
 }
 
 std::string Utf8(const std::string& cp866) { return velta::ToUtf8(cp866); }
-
-// ---------------------------------------------------------------------------
-// The reader follows the game's rules.
-
-struct ReaderCase {
-  const char* what;
-  std::string file;
-  std::vector<std::size_t> factsPerCountry;  // empty: the load fails
-  std::vector<int> rowsOfFirst;
-};
-
-TEST(FactsReader, ReadsCountriesFactsAndRowsAsTheGame) {
-  const std::vector<ReaderCase> cases = {
-      {"one-line fact ended by **, then a two-line fact",
-       "T\r\n*\r\nA\r\n*\r\nL\r\n5\r\n<>\r\none\r\n*\r\nL2\r\n6\r\n<>\r\nx\r\ny\r\n**\r\nB\r\n*\r\nL\r\n5\r\n<>\r\nz\r\n**\r\n",
-       {2, 1},
-       {1, 2}},
-      {"a two-line fact in slot 1 puts fact 2 two rows lower",
-       "T\r\n*\r\nA\r\n*\r\nL\r\n5\r\n<>\r\nx\r\ny\r\n*\r\nL\r\n5\r\n<>\r\nz\r\n**\r\n", {2}, {1, 3}},
-      {"a negative price drops the fact and the next takes its slot",
-       "T\r\n*\r\nA\r\n*\r\nL\r\n5\r\n<>\r\na\r\n*\r\nL\r\n-1\r\n<>\r\nb\r\n*\r\nL\r\n7\r\n<>\r\nc\r\n**\r\n",
-       {2},
-       {1, 2}},
-      {"no closing ** and a Ctrl-Z", "T\r\n*\r\nA\r\n*\r\nL\r\n5\r\n<>\r\na\r\n\x1a" "B\r\n", {1}, {1}},
-      {"a name followed directly by **", "T\r\n*\r\nA\r\n**\r\n", {0}, {}},
-      {"a second line that is a sentence", "T\r\nNot now.\r\nA\r\n**\r\n", {}, {}},
-      {"a price of three letters", "T\r\n*\r\nA\r\n*\r\nL\r\nabc\r\n<>\r\na\r\n**\r\n", {}, {}},
-  };
-  for (const ReaderCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string error;
-    const std::optional<FactsFile> file = ReadFactsFile(c.file, &error);
-    if (c.factsPerCountry.empty()) {
-      EXPECT_FALSE(file.has_value());
-      EXPECT_FALSE(error.empty());
-      continue;
-    }
-    ASSERT_TRUE(file.has_value()) << error;
-    ASSERT_EQ(file->countries.size(), c.factsPerCountry.size());
-    for (std::size_t i = 0; i < c.factsPerCountry.size(); ++i)
-      EXPECT_EQ(file->countries[i].facts.size(), c.factsPerCountry[i]);
-    EXPECT_EQ(FactRows(file->countries[0]), c.rowsOfFirst);
-  }
-}
 
 // ---------------------------------------------------------------------------
 // The screen geometry the checks rely on.
@@ -145,19 +103,56 @@ struct ShippedFile {
 
 void PrintTo(const ShippedFile& f, std::ostream* os) { *os << f.base; }
 
+// The present facts of a country: its first slots.
+std::span<const FactRecord> PresentFacts(const CountryRecord& c) {
+  std::size_t n = 0;
+  while (n < c.facts.size() && c.facts[n].present) ++n;
+  return {c.facts.data(), n};
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = std::min(bytes.find("\r\n", at), bytes.size());
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// What the editor writes for a table: the two header lines, and for each
+// country its name, for each present fact "*", label, price, picture, line 1
+// and a second line where it has one, and "**".
+std::vector<std::string> EditorLines(const std::string& title, const std::string& marker, const CountryTable& table) {
+  std::vector<std::string> lines = {title, marker};
+  for (Word n = 1; n <= table.countryCount; ++n) {
+    const CountryRecord& c = *table.entries[n - 1];
+    lines.push_back(c.name);
+    for (const FactRecord& f : PresentFacts(c)) {
+      lines.insert(lines.end(), {"*", f.label, std::to_string(f.price), f.picture, f.line1});
+      if (HasTwoLines(f)) lines.push_back(f.line2);
+    }
+    lines.push_back("**");
+  }
+  return lines;
+}
+
+// Each file loaded by the game's loader, from the data directory.
 class ShippedFactsFile : public ::testing::TestWithParam<ShippedFile> {
  protected:
   void SetUp() override {
     bytes_ = ReadBytes(kDataDir / (std::string(GetParam().base) + ".FAK"));
     ASSERT_FALSE(bytes_.empty()) << GetParam().base << ".FAK is missing";
-    std::string error;
-    auto file = ReadFactsFile(bytes_, &error);
-    ASSERT_TRUE(file.has_value()) << error;
-    file_ = *file;
+    host_.StartWindows();
+    InitCountryTable();
+    ASSERT_TRUE(LoadFactsFile(TheCountryTable(), GetParam().base)) << host_.Trace();
+    const CountryTable& table = TheCountryTable();
+    for (Word n = 1; n <= table.countryCount; ++n) countries_.push_back(table.entries[n - 1].get());
   }
 
+  testing::GraphicsHost host_{testing::HostSetup{.script = "key Enter\n"}};
   std::string bytes_;
-  FactsFile file_;
+  std::vector<const CountryRecord*> countries_;
 };
 
 TEST_P(ShippedFactsFile, IsCodePage866WithCrLfAndNoCtrlZ) {
@@ -178,32 +173,38 @@ TEST_P(ShippedFactsFile, IsCodePage866WithCrLfAndNoCtrlZ) {
   }
 }
 
-TEST_P(ShippedFactsFile, KeepsEveryLineWithinWhatTheGameStores) {
-  EXPECT_FALSE(file_.title.empty());
-  EXPECT_LE(file_.title.size(), 79u);
-  EXPECT_EQ(file_.marker.front(), '*');
-  ASSERT_GE(file_.countries.size(), 1u);
-  EXPECT_LE(file_.countries.size(), static_cast<std::size_t>(kMaxCountries));
+// Loading and writing back gives the same bytes: no line is longer than
+// the game keeps, no fact is hidden, every fact is introduced by "*" and
+// every country ends with "**".
+TEST_P(ShippedFactsFile, IsExactlyWhatTheEditorWritesFromTheLoadedTable) {
+  const std::vector<std::string> lines = SplitLines(bytes_);
+  ASSERT_GE(lines.size(), 2u);
+  const std::vector<std::string> written = EditorLines(lines[0], lines[1], TheCountryTable());
+  for (std::size_t i = 0; i < std::min(lines.size(), written.size()); ++i)
+    ASSERT_EQ(Utf8(lines[i]), Utf8(written[i])) << "line " << i + 1;
+  EXPECT_EQ(lines.size(), written.size());
+}
+
+TEST_P(ShippedFactsFile, KeepsTheValuesThatTheGameAndTheEditorShow) {
+  const std::string title = SplitLines(bytes_).front();
+  EXPECT_FALSE(title.empty());
+  EXPECT_LE(title.size(), 79u);
+  ASSERT_GE(countries_.size(), 1u);
   std::set<std::string> names;
-  for (const Country& c : file_.countries) {
-    SCOPED_TRACE(Utf8(c.rawName));
+  for (const CountryRecord* c : countries_) {
+    SCOPED_TRACE(Utf8(c->name));
     // 24, not 25: the map's coordinate files share these names.
-    EXPECT_FALSE(c.rawName.empty());
-    EXPECT_LE(c.rawName.size(), 24u);
-    EXPECT_EQ(c.rawName.find(':'), std::string::npos);
-    EXPECT_TRUE(names.insert(c.rawName).second) << "name twice";
-    EXPECT_GE(c.facts.size(), 1u);
-    EXPECT_LE(c.facts.size(), static_cast<std::size_t>(kMaxSlots));
-    for (const Fact& f : c.facts) {
-      SCOPED_TRACE(Utf8(f.rawLabel));
-      EXPECT_LE(f.rawLabel.size(), kLabelLimit);
-      EXPECT_LE(f.rawPicture.size(), kPictureLimit);
-      EXPECT_FALSE(f.rawPicture.empty());
-      EXPECT_FALSE(f.rawLine1.empty());
-      EXPECT_LE(f.rawLine1.size(), kTextLimit);
-      EXPECT_LE(f.rawLine2.size(), kTextLimit);
-      if (f.twoLines) {
-        EXPECT_FALSE(f.rawLine2.empty());
+    EXPECT_FALSE(c->name.empty());
+    EXPECT_LE(c->name.size(), 24u);
+    EXPECT_EQ(c->name.find(':'), std::string::npos);
+    EXPECT_TRUE(names.insert(c->name).second) << "name twice";
+    EXPECT_GE(PresentFacts(*c).size(), 1u);
+    for (const FactRecord& f : PresentFacts(*c)) {
+      SCOPED_TRACE(Utf8(f.label));
+      EXPECT_FALSE(f.picture.empty());
+      EXPECT_FALSE(f.line1.empty());
+      if (HasTwoLines(f)) {
+        EXPECT_FALSE(f.line2.empty());
       }
       // The editor edits a price in a field of three digits and treats 0
       // as neither shown nor hidden.
@@ -214,9 +215,9 @@ TEST_P(ShippedFactsFile, KeepsEveryLineWithinWhatTheGameStores) {
 }
 
 TEST_P(ShippedFactsFile, GivesEverySlotTheSameLabelAndPriceAndFitsTheShopLine) {
-  const Country& first = file_.countries.front();
+  const std::span<const FactRecord> first = PresentFacts(*countries_.front());
   int total = 0;
-  for (const Fact& f : first.facts) {
+  for (const FactRecord& f : first) {
     const std::string price = std::to_string(f.price);
     EXPECT_LT(f.label.size() + price.size(), 20u) << Utf8(f.label) << ": no blank before the price";
     total += f.price;
@@ -224,30 +225,32 @@ TEST_P(ShippedFactsFile, GivesEverySlotTheSameLabelAndPriceAndFitsTheShopLine) {
   // Start money is 500: enough for about half of the facts, not for all.
   EXPECT_GT(total, 500 * 3 / 2);
   EXPECT_LT(total, 500 * 5 / 2);
-  for (const Country& c : file_.countries) {
-    SCOPED_TRACE(Utf8(c.name));
-    ASSERT_EQ(c.facts.size(), first.facts.size());
-    for (std::size_t k = 0; k < c.facts.size(); ++k) {
-      EXPECT_EQ(c.facts[k].label, first.facts[k].label) << "slot " << k + 1;
-      EXPECT_EQ(c.facts[k].price, first.facts[k].price) << "slot " << k + 1;
-      EXPECT_EQ(c.facts[k].picture == "<>", first.facts[k].picture == "<>") << "slot " << k + 1;
+  for (const CountryRecord* c : countries_) {
+    SCOPED_TRACE(Utf8(c->name));
+    const std::span<const FactRecord> facts = PresentFacts(*c);
+    ASSERT_EQ(facts.size(), first.size());
+    for (std::size_t k = 0; k < facts.size(); ++k) {
+      EXPECT_EQ(facts[k].label, first[k].label) << "slot " << k + 1;
+      EXPECT_EQ(facts[k].price, first[k].price) << "slot " << k + 1;
+      EXPECT_EQ(facts[k].picture == "<>", first[k].picture == "<>") << "slot " << k + 1;
     }
-    EXPECT_LE(RowsUsed(c), 16) << "the next row would meet the guess entry";
+    EXPECT_LE(RowsUsed(*c), 16) << "the next row would meet the guess entry";
   }
 }
 
 TEST_P(ShippedFactsFile, ShowsOneReadableFlagPerCountryWithNoTextUnderIt) {
-  for (const Country& c : file_.countries) {
-    SCOPED_TRACE(Utf8(c.name));
+  for (const CountryRecord* c : countries_) {
+    SCOPED_TRACE(Utf8(c->name));
+    const std::span<const FactRecord> facts = PresentFacts(*c);
     int pictures = 0;
-    for (const Fact& f : c.facts) pictures += f.picture != "<>";
+    for (const FactRecord& f : facts) pictures += f.picture != "<>";
     ASSERT_EQ(pictures, 1) << "the game loads one picture per turn";
-    const std::vector<int> rows = FactRows(c);
-    for (std::size_t k = 0; k < c.facts.size(); ++k) {
-      if (c.facts[k].picture == "<>") continue;
+    const std::vector<int> rows = FactRows(*c);
+    for (std::size_t k = 0; k < facts.size(); ++k) {
+      if (facts[k].picture == "<>") continue;
       std::string why;
-      const auto image = ReadPicture(kDataDir / (c.facts[k].picture + ".PCX"), &why);
-      ASSERT_TRUE(image.has_value()) << c.facts[k].picture << ".PCX: " << why;
+      const auto image = ReadPicture(kDataDir / (facts[k].picture + ".PCX"), &why);
+      ASSERT_TRUE(image.has_value()) << facts[k].picture << ".PCX: " << why;
       EXPECT_EQ(image->colours, 16);
       for (const ScreenKind& screen : {EgaScreen(), CgaScreen()}) {
         SCOPED_TRACE(screen.name);
@@ -256,11 +259,11 @@ TEST_P(ShippedFactsFile, ShowsOneReadableFlagPerCountryWithNoTextUnderIt) {
         const Rect inner = FactsWindowInner(screen);
         EXPECT_GE(flag.x1, 0);
         EXPECT_LE(flag.y2, inner.Height() - 1);
-        for (std::size_t j = 0; j < c.facts.size(); ++j) {
-          const Fact& f = c.facts[j];
+        for (std::size_t j = 0; j < facts.size(); ++j) {
+          const FactRecord& f = facts[j];
           if (f.picture != "<>") continue;
           EXPECT_FALSE(TextCell(screen, rows[j], f.line1.size()).Overlaps(flag)) << Utf8(f.line1);
-          if (f.twoLines) {
+          if (HasTwoLines(f)) {
             EXPECT_FALSE(TextCell(screen, rows[j] + 1, f.line2.size()).Overlaps(flag)) << Utf8(f.line2);
           }
         }
@@ -270,6 +273,9 @@ TEST_P(ShippedFactsFile, ShowsOneReadableFlagPerCountryWithNoTextUnderIt) {
 }
 
 TEST_P(ShippedFactsFile, HasHeadingPicturesThatFitTheHeadingStrip) {
+  // The loader found the one of the 640×350 screen that the game runs on.
+  EXPECT_TRUE(HeadingPictureExists());
+  EXPECT_EQ(HeadingPicturePath(), "E" + std::string(GetParam().base) + ".PCX");
   struct Heading {
     char prefix;
     ScreenKind screen;
@@ -297,12 +303,12 @@ TEST_P(ShippedFactsFile, HasHeadingPicturesThatFitTheHeadingStrip) {
 TEST_P(ShippedFactsFile, NamesTheMemberStatesOfItsRegionAsTheNamesTable) {
   const auto table = ReadNamesTable();
   ASSERT_FALSE(table.empty()) << kNamesTable;
-  for (const Country& c : file_.countries) {
-    const auto it = table.find(c.rawName);
-    ASSERT_NE(it, table.end()) << Utf8(c.rawName) << " is not in the names table";
+  for (const CountryRecord* c : countries_) {
+    const auto it = table.find(c->name);
+    ASSERT_NE(it, table.end()) << Utf8(c->name) << " is not in the names table";
     EXPECT_EQ(it->second.region, GetParam().region) << it->second.name;
   }
-  EXPECT_EQ(file_.countries.size(), GetParam().countries);
+  EXPECT_EQ(countries_.size(), GetParam().countries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, ShippedFactsFile,

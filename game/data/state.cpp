@@ -1,0 +1,11 @@
+#include "game/data/state.h"
+
+namespace velta {
+
+namespace {
+DataGameState state;
+}  // namespace
+
+DataGameState& DataGame() { return state; }
+
+}  // namespace velta

@@ -1,0 +1,390 @@
+#include "game/data/turn.h"
+
+#include <string>
+
+#include "game/data/answers.h"
+#include "game/data/choice.h"
+#include "game/data/players.h"
+#include "game/data/results.h"
+#include "game/data/state.h"
+#include "game/data/texts.h"
+#include "lib/data/factsfile.h"
+#include "lib/data/messages.h"
+#include "lib/graphics/adapter.h"
+#include "lib/graphics/coords.h"
+#include "lib/graphics/paint.h"
+#include "lib/lists/dialogs.h"
+#include "lib/windows/commandbar.h"
+#include "lib/windows/frames.h"
+#include "lib/windows/textutil.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+
+namespace velta {
+
+using namespace datagame;
+
+namespace {
+
+constexpr Word kDottedLine = 0x8888;
+constexpr Word kSolidLine = 0xFFFF;
+constexpr std::size_t kEntryLength = 20;
+
+CountryRecord& Country(Word country) { return *TheCountryTable().entries[country - 1]; }
+FactRecord& Fact(Word country, Word fact) { return Country(country).facts[fact - 1]; }
+
+// The fixed row of fact k: k, plus one for every two-line fact before it.
+Int16 RowOf(Word country, Word fact) {
+  Int16 row = static_cast<Int16>(fact);
+  for (Word k = 1; k < fact; ++k) {
+    const FactRecord& f = Fact(country, k);
+    if (f.present && HasTwoLines(f)) ++row;
+  }
+  return row;
+}
+
+Int16 LinesOf(const FactRecord& fact) { return HasTwoLines(fact) ? 2 : 1; }
+
+// The value of a fact in the facts window, its first line's baseline at y
+// of the buy window's coordinates.
+void WriteFactValue(const FactRecord& fact, Int16 y) {
+  if (fact.picture != "<>") {
+    ShowFactPicture(fact.picture);
+    return;
+  }
+  DataGameState& g = DataGame();
+  ShowWindow(g.factsWindow);
+  SetColorIndex(FactTextColour());
+  const Int16 lift = WindowHeight(g.statusWindow);
+  auto& host = platform::TheHost();
+  MoveTo(0, static_cast<Int16>(y - lift));
+  host.StdWrite(fact.line1);
+  if (HasTwoLines(fact)) {
+    MoveTo(0, static_cast<Int16>(y - lift - CharHeight()));
+    host.StdWrite(fact.line2);
+  }
+}
+
+void DrawFactLines(Word country) {
+  const Int16 top = InnerHeight();
+  const Int16 right = static_cast<Int16>(InnerWidth() - 1);
+  SetLinePattern(kDottedLine);
+  SetColorIndex(LogicalColour(8));
+  SetPaintMode(2);
+  for (Word k = 1; k <= kFactSlots; ++k) {
+    const FactRecord& f = Fact(country, k);
+    if (!f.present) continue;
+    const Int16 y = static_cast<Int16>(top - 3 - CharHeight() * (RowOf(country, k) + LinesOf(f) - 1));
+    MoveTo(0, y);
+    LineTo(right, y);
+  }
+  SetLinePattern(kSolidLine);
+  SetPaintMode(0);
+}
+
+void BuyFact(Word entry) {
+  DataGameState& g = DataGame();
+  const Word k = FactOfEntry(g.currentCountry, entry);
+  FactRecord& fact = Fact(g.currentCountry, k);
+  Int16& money = MoneyOf(g.currentPlayer);
+  if (fact.price <= money) {
+    ShowBoughtFact(g.currentCountry, entry);
+    PayForFact(g.currentCountry, k, g.currentPlayer);
+  } else if (money > 0) {
+    ShowWarning(kTooExpensive);
+  } else {
+    money = 0;
+    ShowWarning(kNoMoneyLeft);
+  }
+  fact.withdrawn = true;
+  BuildFactsForSale(g.currentCountry);
+}
+
+void Guess() {
+  DataGameState& g = DataGame();
+  if (!ChooseAnswer()) return;
+  const Word answer = static_cast<Word>(g.answerMap[g.answerList.current - 1]);
+  if (answer == g.currentCountry) {
+    AnnounceRightAnswer(g.currentPlayer);
+    g.answeredRight[g.currentPlayer - 1] = true;
+    g.rightAnswer[g.currentPlayer - 1] = Country(g.currentCountry).name;
+    EndTurn();
+  } else {
+    ChargeWrongAnswer(g.currentPlayer);
+    if (MoneyOf(g.currentPlayer) < 0) {
+      MoneyOf(g.currentPlayer) = 0;
+      EndTurn();
+    }
+  }
+}
+
+// The country's name as the title of the facts window, left-aligned.
+void TitleWithCountry() {
+  DataGameState& g = DataGame();
+  ShowWindow(g.factsWindow);
+  SetTitleAlignment(0);
+  RetitleWindow(Country(g.currentCountry).name);
+  ResetTitleAlignment();
+}
+
+void AskToLeave() {
+  DataGameState& g = DataGame();
+  SetHelpText(kChooseOption);
+  bool ok = false;
+  const bool yes = AskYesNo(256, ScreenY(0), kQuitQuestion, ok);
+  g.quitAsked = ok && yes;
+  if (!g.quitAsked) return;
+  SetHelpText(kPressEnter);
+  RevealFacts(g.currentCountry);
+  TitleWithCountry();
+  WaitKeyOrClick();
+  RetitleWindow(kFactsRetitle);
+}
+
+// One list of rows of a picture, dropping row 0 and then about one row in
+// every `step`: the rows kept are copied down to rows 0, 1, …. Returns how
+// many were kept.
+Int16 KeepRows(Int16 last, Int16 right, double step) {
+  Int16 kept = 0;
+  double next = 0.0;
+  for (Int16 y = 0; y <= last; ++y) {
+    if (y < next) {
+      CopyBlock(0, right, y, y, 0, kept);
+      ++kept;
+    } else {
+      next += step;
+    }
+  }
+  return kept;
+}
+
+// The rows 0 … rows − 1 of the drawing surface as the new picture, when
+// there is any; otherwise the picture stays as it was.
+void TakeRows(Handle& picture, Int16 right, Int16 rows) {
+  if (rows <= 0) return;
+  Handle taken = 0;
+  bool ok = false;
+  PaintErrorsOff();
+  GetPicture(taken, 0, right, 0, static_cast<Int16>(rows - 1), ok);
+  PaintErrorsOn();
+  if (!ok) return;
+  DisposePicture(picture);
+  picture = taken;
+}
+
+}  // namespace
+
+void InitDataGame() {
+  auto& host = platform::TheHost();
+  host.random.Seed(host.clock.RandomSeed());
+  DataGameState& g = DataGame();
+  const Int16 bottom = GameAreaBottom();
+  const Int16 ch = CharHeight();
+  const Int16 toRightEdge = static_cast<Int16>(-ScreenX(500));
+  DeselectWindow();
+  bool ok = false;
+  DefineWindow(g.buyWindow, kBuyTitle, 0, bottom, 176, static_cast<Int16>(20 * ch + 6), ok);
+  DefineWindow(g.statusWindow, "", 176, bottom, toRightEdge, static_cast<Int16>(2 * ch + 3), ok);
+  DefineWindow(g.factsWindow, kFactsTitle, 176, static_cast<Int16>(bottom + 2 * ch + 3), toRightEdge,
+               static_cast<Int16>(18 * ch + 3), ok);
+  DefineWindow(g.headingStrip, "", XMin(), static_cast<Int16>(g.factsWindow.rect.y2 + 1),
+               static_cast<Int16>(XMax() - XMin() + 1), static_cast<Int16>(-YMax()), ok);
+}
+
+void PlayTurns() {
+  DataGameState& g = DataGame();
+  if (TheCountryTable().countriesInPlay == 0) return;
+  g.currentPlayer = 1;
+  ResetPlayers();
+  PickCountry();
+  ShowHeading();
+  ShowWindow(g.factsWindow);
+  ClearWindow();
+  ShowWindow(g.buyWindow);
+  ClearWindow();
+  BuildAnswerList();
+  BuildFactsForSale(g.currentCountry);
+  g.redrawFacts = true;
+  g.turnOver = false;
+  g.quitAsked = false;
+  while (MoneyOf(g.currentPlayer) >= 0 && !g.turnOver && !g.quitAsked) {
+    if (!ChooseFact()) {
+      AskToLeave();
+      continue;
+    }
+    const Word entry = g.factsForSale.current;
+    if (entry < g.factsForSale.count) BuyFact(entry);
+    else Guess();
+  }
+  HideWindow(g.statusWindow);
+  HideWindow(g.factsWindow);
+  HideWindow(g.buyWindow);
+  HideWindow(g.headingStrip);
+  FreeItemList(g.factsForSale);
+  FreeItemList(g.answerList);
+}
+
+void PickCountry() {
+  DataGameState& g = DataGame();
+  CountryTable& table = TheCountryTable();
+  const Word count = table.countriesInPlay;
+  bool allUsed = true;
+  for (Word c = 1; c <= count; ++c) allUsed = allUsed && Country(c).used;
+  if (allUsed) {
+    for (Word c = 1; c <= count; ++c) {
+      Country(c).used = false;
+      for (FactRecord& f : Country(c).facts) f.withdrawn = false;
+    }
+  }
+  Word c = 0;
+  do {
+    c = static_cast<Word>(platform::TheHost().random.Next(count) + 1);
+  } while (Country(c).used);
+  Country(c).used = true;
+  g.currentCountry = c;
+  if (g.factPictureLoaded) {
+    DisposePicture(g.factPicture);
+    g.factPictureLoaded = false;
+  }
+}
+
+void BuildFactsForSale(Word country) {
+  ItemList& list = DataGame().factsForSale;
+  FreeItemList(list);
+  const Int16 ch = CharHeight();
+  Int16 row = 0;
+  for (Word k = 1; k <= kFactSlots; ++k) {
+    const FactRecord& f = Fact(country, k);
+    ++row;
+    if (f.present && !f.withdrawn) {
+      std::string text = f.label;
+      const int room = static_cast<int>(kEntryLength) - static_cast<int>(text.size());
+      const std::string price = std::to_string(f.price);
+      text += room > static_cast<int>(price.size()) ? JustifyRight(price, room) : price;
+      AddButton(list, 0, static_cast<Int16>(ch * (19 - row)), std::string_view(text).substr(0, kEntryLength));
+    }
+    if (HasTwoLines(f)) ++row;
+  }
+  AddButton(list, 0, 2, JustifyLeft(std::string(kGuess), kEntryLength));
+  LinkAsColumn(list);
+}
+
+bool ChooseFact() {
+  DataGameState& g = DataGame();
+  SetHelpText(kChooseFact);
+  ShowPlayerStatus();
+  if (g.redrawFacts) {
+    g.redrawFacts = false;
+    ShowWindow(g.factsWindow);
+    if (MaxColor() > 1) DrawFactLines(g.currentCountry);
+    ShowWindow(g.buyWindow);
+    SetColorIndex(FactsLineColour());
+    const Int16 y = static_cast<Int16>(3 * CharHeight() - 2);
+    MoveTo(0, y);
+    LineTo(static_cast<Int16>(InnerWidth() - 1), y);
+    DrawItemList(g.factsForSale);
+  } else {
+    ShowWindow(g.buyWindow);
+  }
+  SelectFromList(g.factsForSale);
+  ItemList& list = g.factsForSale;
+  if (list.chosen && list.current < list.count) {
+    const Rect& box = GetItem(list, list.current)->box;
+    ShadeBox(box.x1, box.x2, box.y1, box.y2);
+  }
+  return list.chosen;
+}
+
+Word FactOfEntry(Word country, Word entry) {
+  Word n = 0;
+  for (Word k = 1; k <= kFactSlots; ++k) {
+    const FactRecord& f = Fact(country, k);
+    if (f.withdrawn || !f.present) continue;
+    if (++n == entry) return k;
+  }
+  return kFactSlots;
+}
+
+void ShowBoughtFact(Word country, Word entry) {
+  const Word k = FactOfEntry(country, entry);
+  WriteFactValue(Fact(country, k), GetItem(DataGame().factsForSale, entry)->textAt.y);
+}
+
+void ShowFactValue(Word country, Word fact) {
+  const Int16 y = static_cast<Int16>(CharHeight() * (19 - RowOf(country, fact)) + CharBase());
+  WriteFactValue(Fact(country, fact), y);
+}
+
+void RevealFacts(Word country) {
+  for (Word k = 1; k <= kFactSlots; ++k)
+    if (Fact(country, k).present) ShowFactValue(country, k);
+}
+
+void ShowFactPicture(std::string_view name) {
+  DataGameState& g = DataGame();
+  const std::string file = std::string(name) + ".PCX";
+  if (!g.factPictureLoaded) {
+    Int16 result = 1;
+    PaintErrorsOff();
+    // A picture name from a facts file names a file of the current
+    // directory only when it is a plain base name.
+    if (platform::IsPlainBaseName(name)) LoadPicture(g.factPicture, file, result);
+    if (result != 0 && (PaintResult() != 0 || !platform::IsPlainBaseName(name)))
+      ShowWarning(std::string(kNotFound) + file);
+    PaintErrorsOn();
+    g.factPictureLoaded = result == 0;
+    if (g.factPictureLoaded && ScreenType() == 6) SqueezeForCGA(g.factPicture);
+  }
+  if (!g.factPictureLoaded) return;
+  ShowWindow(g.factsWindow);
+  const Byte mode = GetPaintMode();
+  SetColorMask(MaxColor());
+  SetColorIndex(LogicalColour(15));
+  SetPaintMode(0);
+  SetPictureAlign(2, 4);
+  PutPictureAligned(g.factPicture, WindowX(500), WindowY(-500));
+  DefaultPictureAlign();
+  SetPaintMode(mode);
+}
+
+void SqueezeForCGA(Handle& picture) {
+  WindowRecord* remembered = CurrentWindow();
+  DeselectWindow();
+  SetColorIndex(LogicalColour(15));
+  const Int16 h = ScreenHeight();
+  const double step = 1.0 / (1.0 - h / 350.0);
+  Handle surface = 0;
+  bool ok = false;
+  PaintErrorsOff();
+  NewScreen(surface, ok);
+  PaintErrorsOn();
+  if (ok) {
+    SetScreen(surface);
+    PutPicture(picture, 0, 0);
+    const Int16 right = static_cast<Int16>(PictureWidth(picture) - 1);
+    const Int16 top = static_cast<Int16>(PictureHeight(picture) - 1);
+    if (h - 1 >= top) {
+      TakeRows(picture, right, KeepRows(top, right, step));
+    } else {
+      const Int16 first = KeepRows(static_cast<Int16>(h - 1), right, step);
+      Handle lower = 0;
+      bool kept = false;
+      PaintErrorsOff();
+      if (first > 0) GetPicture(lower, 0, right, 0, static_cast<Int16>(first - 1), kept);
+      PaintErrorsOn();
+      PutPicture(picture, 0, static_cast<Int16>(-h));
+      const Int16 second = KeepRows(static_cast<Int16>(top - h), right, step);
+      if (second > 0) CopyBlock(0, right, 0, static_cast<Int16>(second - 1), 0, first);
+      if (kept) {
+        PutPicture(lower, 0, 0);
+        DisposePicture(lower);
+      }
+      TakeRows(picture, right, static_cast<Int16>(first + second));
+    }
+    ResetScreen();
+    DisposeScreen(surface);
+  }
+  if (remembered) ShowWindow(*remembered);
+}
+
+}  // namespace velta

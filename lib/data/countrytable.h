@@ -1,0 +1,99 @@
+// The country table of a loaded facts file, and the reading of a facts file
+// into it. This part tells no one anything: it reports what it found to its
+// caller, so that it runs without the window layer (the loader in
+// factsfile.h shows the reports).
+//
+// A facts file is code page 866 text: a title line, a marker line that
+// begins with "*", then one block per country: its name, and for each fact a
+// separator line (anything but "**"), label, price, picture ("<>" for a text
+// fact), text line 1 and, when the next line does not begin with "*", text
+// line 2. The line "**" ends a country, and so does the end of the file.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+
+namespace velta {
+
+namespace platform {
+class Heap;
+class TextFile;
+}  // namespace platform
+
+inline constexpr Word kMaxCountries = 50;
+inline constexpr Word kFactSlots = 16;
+
+// What the records keep of each line; the rest of a longer line is dropped.
+inline constexpr std::size_t kHeaderLineLength = 80;  // title, marker, separator lines
+inline constexpr std::size_t kCountryNameLength = 25;
+inline constexpr std::size_t kFactLabelLength = 20;
+inline constexpr std::size_t kPictureNameLength = 8;
+inline constexpr std::size_t kFactLineLength = 56;
+
+struct FactRecord {
+  std::string label;
+  Int16 price = 0;          // roubles of play money
+  bool withdrawn = false;   // off sale in the current turn (bought or refused)
+  bool present = false;     // the slot holds a fact
+  std::string picture;      // "<>" or the base name of the picture (name + ".PCX")
+  std::string line1;
+  // The second text line, or for a one-line fact the separator line that
+  // followed line 1 (beginning with "*").
+  std::string line2;
+};
+
+// Whether the fact has a second text line.
+inline bool HasTwoLines(const FactRecord& fact) { return fact.line2.empty() || fact.line2.front() != '*'; }
+
+struct CountryRecord {
+  std::string name;
+  bool used = false;  // drawn in the current pass through the table
+  // Slot k (1 … 16) is facts[k − 1]; the present facts fill the first slots
+  // in file order.
+  std::array<FactRecord, kFactSlots> facts;
+};
+
+// Heap bytes of one country record: name 26, used 1, 16 facts of 148.
+inline constexpr std::size_t kCountryRecordSize = 26 + 1 + kFactSlots * (21 + 2 + 1 + 1 + 9 + 57 + 57);
+
+struct CountryTable {
+  // Entry n (1 … 50) is entries[n − 1]; entries 1 … countryCount hold the
+  // countries in file order, the others none.
+  std::array<std::unique_ptr<CountryRecord>, kMaxCountries> entries;
+  Word countryCount = 0;
+  Word countriesInPlay = 0;  // the countries the game draws from: all of them
+};
+
+enum class FactsOutcome {
+  Loaded,
+  Refused,       // the marker line does not begin with "*"
+  NoMemory,      // the heap has no room for the next country record
+  ReadError,     // an I/O error code of the run-time library or DOS
+  TableFull,     // a 51st country, or a 17th fact of a country
+};
+
+struct FactsReadResult {
+  FactsOutcome outcome = FactsOutcome::Loaded;
+  std::string refusal;  // Refused: the marker line as read
+  int errorCode = 0;    // ReadError: the code
+  // ReadError and TableFull: the country and fact being read (0 before
+  // the first country, and before the first fact of a country).
+  Word country = 0;
+  Word fact = 0;
+};
+
+// Reads a facts file from its start into `table`, whose records are counted
+// on `heap`: before each country the largest free block must hold a country
+// record. A fact with a negative price is dropped and its slot taken by the
+// next fact. Whatever the table held before is released first. On every
+// outcome but Loaded the table is left empty. Pre: `file` is open for
+// reading; it is left open.
+FactsReadResult ReadFactsInto(platform::TextFile& file, CountryTable& table, platform::Heap& heap);
+
+// Releases every record of the table back to `heap`; both counts become 0.
+void ReleaseCountries(CountryTable& table, platform::Heap& heap);
+
+}  // namespace velta

@@ -1,0 +1,99 @@
+#include "lib/data/factsfile.h"
+
+#include <string>
+
+#include "lib/data/messages.h"
+#include "lib/windows/doserrors.h"
+#include "lib/windows/textutil.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+#include "platform/textfile.h"
+
+namespace velta {
+
+using namespace velta::literals;
+
+namespace {
+
+// DOS "invalid data": the text shown when a file holds more countries or
+// facts than the table.
+constexpr int kInvalidData = 13;
+
+struct FactsFileState {
+  CountryTable table;
+  bool headingPictureExists = false;
+  std::string headingPicturePath;
+};
+
+FactsFileState state;
+
+void FindHeadingPicture(std::string_view baseName) {
+  const std::string path = DataDrive() + PicturePrefix() + std::string(baseName) + ".PCX";
+  platform::TextFile picture(platform::TheHost().dos);
+  picture.Assign(path);
+  picture.Reset();
+  state.headingPictureExists = picture.IOResult() == 0;
+  if (!state.headingPictureExists) return;
+  state.headingPicturePath = path;
+  picture.Close();
+  picture.IOResult();
+}
+
+void Report(const FactsReadResult& result) {
+  switch (result.outcome) {
+    case FactsOutcome::Loaded:
+      break;
+    case FactsOutcome::Refused:
+      ShowNote(result.refusal);
+      break;
+    case FactsOutcome::NoMemory:
+      ShowWarning("Для этого действия не хватает памяти"_cp866);
+      break;
+    case FactsOutcome::ReadError:
+      ShowWarning(DataFileErrorText(result.country, result.fact, result.errorCode));
+      break;
+    case FactsOutcome::TableFull:
+      ShowWarning(DataFileErrorText(result.country, result.fact, kInvalidData));
+      break;
+  }
+}
+
+}  // namespace
+
+void InitCountryTable() { state = FactsFileState{}; }
+
+CountryTable& TheCountryTable() { return state.table; }
+
+bool LoadFactsFile(CountryTable& table, std::string_view baseName) {
+  baseName = baseName.substr(0, 8);
+  FindHeadingPicture(baseName);
+  platform::Host& host = platform::TheHost();
+  FreeCountryTable(table);
+  platform::TextFile file(host.dos);
+  file.Assign(DataDrive() + std::string(baseName) + ".FAK");
+  file.Reset();
+  FactsReadResult result;
+  if (const int code = file.IOResult(); code != 0) {
+    result = {.outcome = FactsOutcome::ReadError, .errorCode = code};
+  } else {
+    result = ReadFactsInto(file, table, host.heap);
+    file.Close();
+    file.IOResult();
+  }
+  // After a failure the records are released already, so that the box
+  // finds the memory they held.
+  Report(result);
+  return result.outcome == FactsOutcome::Loaded;
+}
+
+void FreeCountryTable(CountryTable& table) { ReleaseCountries(table, platform::TheHost().heap); }
+
+bool HeadingPictureExists() { return state.headingPictureExists; }
+const std::string& HeadingPicturePath() { return state.headingPicturePath; }
+
+std::string DataFileErrorText(Word country, Word fact, int code) {
+  return std::string("Ошибка в файле данных ,"_cp866) + JustifyRight(std::to_string(country), 4) + " " +
+         JustifyRight(std::to_string(fact), 4) + " :" + DosErrorText(code);
+}
+
+}  // namespace velta
