@@ -11,11 +11,11 @@ seconds=${1:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 seeds="$root/tests/fixtures/fuzz"
+targets="pcx fon videomode mapset coordinates facts"
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTA_FUZZ=ON -DVELTA_SANITIZE=OFF -DVELTA_BENCH=OFF >/dev/null
-targets="pcx fon videomode mapset coordinates"
-cmake --build "$build" --target $(printf 'fuzz_%s ' $targets) -j6
+cmake --build "$build" --target $(for t in $targets; do printf "fuzz_%s " "$t"; done) -j6
 
 pids=""
 for target in $targets; do

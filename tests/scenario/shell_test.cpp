@@ -134,7 +134,7 @@ TEST(Shell, QuitQuestionStandsInTheCornerWithAMouseAndUnderTheMenuWithout) {
 TEST(Shell, AChoiceComesBackToTheMenu) {
   struct Case { const char* name; std::vector<std::string> args; std::string choose; };
   const Case cases[] = {
-      {"keys", {"--no-mouse"}, "key Down\nkey Enter\n"},
+      {"keys", {"--no-mouse"}, "key Down\nkey Enter\nkey Esc\n"},  // the data game, left at its file list
       {"click", {}, "move 330 176\nwait 20\nclick\nwait 50\n"},
   };
   for (const Case& c : cases) {
