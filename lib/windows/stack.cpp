@@ -721,7 +721,10 @@ void ShowWindow(WindowRecord& w) {
   Raise(w);
   bool contentsBack = false;
   if (w.contentsSaved && !w.intact) contentsBack = SwapInContents(w);
+  // A window that becomes current without a redraw still takes its own
+  // text colour, or its text would come out in whatever was drawn last.
   if (!w.intact) Redraw(w, (!visibleBefore || lifted) && !contentsBack);
+  else SetColorIndex(w.textColour);
   w.intact = true;
   w.visible = true;
   w.covered = false;

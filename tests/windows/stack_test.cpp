@@ -414,6 +414,24 @@ TEST(Nesting, DefiningTheCurrentWindowAgainShowsItInItsNewPlace) {
   CloseWindow();
 }
 
+TEST(Nesting, AnIntactWindowMadeCurrentTakesItsTextColour) {
+  WindowScreen s;
+  WindowRecord a, b;
+  Define(a, Layout{"A", 16, 40, 160, 80});
+  Define(b, Layout{"B", 320, 40, 160, 80});
+  a.textColour = 14;
+  b.textColour = 3;
+  ShowWindow(a);
+  ShowWindow(b);
+  SetColorIndex(5);
+  const Pixels before = ScreenPixels();
+  ShowWindow(a);
+  EXPECT_EQ(GetColorIndex(), 14);
+  EXPECT_EQ(ScreenPixels(), before) << "nothing drawn";
+  ReleaseWindow(b);
+  ReleaseWindow(a);
+}
+
 TEST(Nesting, ShowingTheCurrentWindowDrawsNothing) {
   WindowScreen s;
   std::vector<WindowRecord> base;
