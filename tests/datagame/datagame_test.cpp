@@ -21,8 +21,8 @@ using testing::TempDir;
 using testing::TextsWith;
 using testing::TracedText;
 
-// A facts file of countries with the same four facts: one dearer than the
-// money, one costing it all, one for 400 and one for 10.
+// A facts file of countries with the same five facts: one dearer than the
+// money, one costing it all, one for 400, one for 10 and one for 50.
 std::string MoneyFile(const std::vector<std::string>& names) {
   std::string f = "Деньги\r\n*\r\n";
   for (const std::string& n : names) {
@@ -30,7 +30,8 @@ std::string MoneyFile(const std::vector<std::string>& names) {
     f += "*\r\nДорого\r\n600\r\n<>\r\nдорогое " + n + "\r\n";
     f += "*\r\nВсё\r\n500\r\n<>\r\nвсё сразу\r\n";
     f += "*\r\nПочти всё\r\n400\r\n<>\r\nпочти всё\r\nи вторая строка\r\n";
-    f += "*\r\nМелочь\r\n10\r\n<>\r\nмелочь\r\n**\r\n";
+    f += "*\r\nМелочь\r\n10\r\n<>\r\nмелочь\r\n";
+    f += "*\r\nПолсотни\r\n50\r\n<>\r\nполсотни\r\n**\r\n";
   }
   return f;
 }
@@ -131,6 +132,17 @@ TEST(DataGame, MoneyRules) {
   EXPECT_FALSE(TextsWith(r.trace, "Осталось денег: 0").empty());
   EXPECT_EQ(Position(r.trace, "Деньги кончились"), -1);
   EXPECT_FALSE(TextsWith(r.trace, "и вторая строка").empty()) << "the second line of a two-line fact";
+
+  // A wrong guess with 50 left takes the rest and ends the turn.
+  r = Play(c, start +
+                  "key Down\nkey Down\nkey Enter\n"         // "Почти всё" for 400
+                  "key Down\nkey Down\nkey Down\nkey Enter\n"  // "Полсотни" for 50
+                  "key PgDn\nkey Enter\n" + wrong +
+                  "key Enter\nkey Enter\nkey n\n" + kLeave);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(TextsWith(r.trace, "Осталось денег: 50").empty());
+  EXPECT_GE(Position(r.trace, "Деньги кончились"), 0);
+  EXPECT_FALSE(TextsWith(r.trace, "Осталось денег:0").empty()) << "the status line at the moment the money runs out";
 }
 
 TEST(DataGame, EscInTheAnswersTakesNoMoneyAndQuittingRevealsTheFacts) {
