@@ -39,6 +39,7 @@ void PutEmblem(Int16 x, Int16 y) {
 void WaitKeyClickOrTime(Word limitMs) {
   auto& host = platform::TheHost();
   const std::uint64_t deadline = host.Now() + limitMs;
+  host.WakeBy(deadline);
   while (host.Now() < deadline) {
     if (KeyWaiting()) {
       ReadKeyRecord();

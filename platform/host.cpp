@@ -18,16 +18,15 @@ namespace {
 
 // Virtual time an exhausted script waits for the program to end by itself.
 constexpr std::uint64_t kExhaustedLimitMs = 60000;
-// Empty polls in a row that return at once; each further one waits this long
-// (input ends such a wait at once, so only the time a poll loop notices a
-// deadline late grows). After a second or so of polling the waits lengthen.
+// Empty polls in a row that return at once; each further one sleeps until
+// input arrives or the moment a polling loop asked to be woken by.
 constexpr int kQuickPolls = 8;
 constexpr int kSameMouseReadsBeforeIdle = 4;
 // Virtual time an empty poll lets pass of a script's wait.
 constexpr std::uint64_t kPollStepMs = 1;
+// A headless run without a script has no input: its blocking reads sleep
+// this long at a time.
 constexpr std::uint64_t kQuietPollMs = 10;
-constexpr int kDeepQuietPolls = 100;
-constexpr std::uint64_t kDeepQuietPollMs = 40;
 // Screen height used to turn script coordinates around while no frame is shown.
 constexpr int kDefaultScreenHeight = 350;
 
@@ -257,11 +256,13 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   }
   std::optional<std::uint64_t> until;
   if (kind == IdleKind::Poll) {
+    // The first empty polls of a row only take what has arrived; after
+    // them a polling loop has nothing to do until input comes, or until the
+    // moment it asked to be woken by.
     ++emptyPolls_;
-    std::uint64_t wait = emptyPolls_ > kDeepQuietPolls ? kDeepQuietPollMs
-                         : emptyPolls_ > kQuickPolls  ? kQuietPollMs
-                                                      : 0;
-    until = Now() + wait;
+    if (wakeBy_ && *wakeBy_ <= Now()) wakeBy_.reset();
+    if (emptyPolls_ <= kQuickPolls) until = Now();
+    else until = wakeBy_;
   } else if (kind == IdleKind::Timed) {
     until = deadlineMs;
   }

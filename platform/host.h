@@ -92,6 +92,10 @@ class Host {
   bool IdleUntil(std::uint64_t deadlineMs);
   // Delay(ms): time passes, input is kept for later.
   void Pause(std::uint64_t ms);
+  // A polling loop with a time limit of its own asks to be woken by that
+  // moment: empty polls sleep until input or then (otherwise until input).
+  // The request lapses when the moment has passed.
+  void WakeBy(std::uint64_t deadlineMs) { wakeBy_ = deadlineMs; }
   std::uint64_t Now() const { return clock.NowMs(); }
 
   // ---- the screen
@@ -139,6 +143,7 @@ class Host {
   int presentedMouseX_ = -1, presentedMouseY_ = -1;
   bool presentedPointer_ = false;
   int emptyPolls_ = 0;
+  std::optional<std::uint64_t> wakeBy_;
   Regs lastMouseRead_{};
   int sameMouseReads_ = 0;
   bool mouseReadValid_ = false;

@@ -324,20 +324,22 @@ TEST_F(HostTest, ThePresentedFrameIsRefreshedOnlyWhenItChanged) {
   EXPECT_EQ(log.presents, 4);
 }
 
-TEST_F(HostTest, RepeatedEmptyPollsWaitALittle) {
+TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   RecordingBackend::Log log;
   Options o;
   o.dataDir = dir.path();
   Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(h.KeyPressed());
   ASSERT_EQ(log.waitSlack.size(), 10u);
-  for (int i = 0; i < 8; ++i) EXPECT_LE(log.waitSlack[i], 0) << i;
-  EXPECT_GT(log.waitSlack[8], 0);
-  EXPECT_LE(log.waitSlack[8], 10);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(log.waitSlack[i], 0) << i;
+  EXPECT_EQ(log.waitSlack[8], -1) << "no deadline: the wait lasts until input";
+  h.WakeBy(h.Now() + 300);
+  h.KeyPressed();
+  EXPECT_GT(log.waitSlack.back(), 200) << "a polling loop's own time limit";
   h.IdleUntil(h.Now() + 500);
   EXPECT_GT(log.waitSlack.back(), 400);
   h.KeyPressed();
-  EXPECT_LE(log.waitSlack.back(), 0);  // the count starts again after another wait
+  EXPECT_EQ(log.waitSlack.back(), 0);  // the count starts again after another wait
 }
 
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -85,6 +86,7 @@ class FrameTexture {
     SDL_RenderPresent(renderer_);
   }
 
+  bool HasFrame() const { return texture_ != nullptr; }
   // The size of the frame shown (the EGA screen before the first one).
   int FrameWidth() const { return texture_ ? width_ : kDefaultFrameWidth; }
   int FrameHeight() const { return texture_ ? height_ : kDefaultFrameHeight; }
@@ -131,9 +133,7 @@ class Window final : public Backend {
       : lease_(std::move(lease)),
         window_(std::move(window)),
         renderer_(std::move(renderer)),
-        texture_(renderer_.get()) {
-    texture_.Draw();
-  }
+        texture_(renderer_.get()) {}
 
   // Pumping here keeps the window answering the desktop in scripted runs,
   // whose input comes from the script and which never wait in the backend;
@@ -141,6 +141,7 @@ class Window final : public Backend {
   void Present(const FrameView& frame, const MouseDevice& mouse) override {
     texture_.Upload(frame, mouse);
     texture_.Draw();
+    redrawPending_ = false;
     SDL_PumpEvents();
   }
 
@@ -173,6 +174,7 @@ class Window final : public Backend {
         delivered = Deliver(host, event);
         delivered = DeliverQueued(host) || delivered;
       }
+      DrawIfPending();
     } while (!delivered && (!deadlineMs || host.Now() < *deadlineMs));
     return delivered;
   }
@@ -207,10 +209,10 @@ class Window final : public Backend {
         return false;
       case SDL_RENDER_DEVICE_RESET:
         texture_.Restore();
-        texture_.Draw();
+        redrawPending_ = true;
         return false;
       case SDL_RENDER_TARGETS_RESET:
-        texture_.Draw();
+        redrawPending_ = true;
         return false;
       default:
         return false;
@@ -260,17 +262,25 @@ class Window final : public Backend {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
-        texture_.Draw();
+        redrawPending_ = true;
         break;
       default:
         break;
     }
   }
 
+  // The window's events of one batch (shown, exposed, resized …) are
+  // answered with one drawing of the frame shown, and only once there is one.
+  void DrawIfPending() {
+    if (!redrawPending_ || !texture_.HasFrame()) return;
+    texture_.Draw();
+    redrawPending_ = false;
+  }
+
   void ToggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    texture_.Draw();
+    redrawPending_ = true;
   }
 
   // Destroyed in reverse order: the texture before its renderer, the
@@ -279,6 +289,7 @@ class Window final : public Backend {
   SdlPtr<SDL_Window> window_;
   SdlPtr<SDL_Renderer> renderer_;
   FrameTexture texture_;
+  bool redrawPending_ = false;
 };
 
 std::nullptr_t NoWindow(const char* what) {
@@ -309,6 +320,11 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   // SDL_FRAMEBUFFER_ACCELERATION) can still ask for another.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Without a session bus SDL's input-method and screen-saver helpers would
+  // have libdbus start a bus daemon; the programs need neither, so an
+  // address that cannot be reached stands in for the missing one.
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velta-no-session-bus", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("video");
   auto lease = std::make_unique<VideoLease>();
 
