@@ -1,6 +1,6 @@
-// The window: the frame is composed with the pointer into 0xFFRRGGBB pixels,
-// uploaded into a streaming texture of the frame's size and drawn,
-// nearest-neighbour, into the largest 4:3 box of the window. Waiting blocks
+// The window: the frame is composed with the pointer into 0xFFRRGGBB pixels
+// and scaled, nearest-neighbour, into the largest 4:3 box of the window's
+// surface, only the rows that changed since the last frame. Waiting blocks
 // in SDL's event queue until input or the deadline, so it costs no CPU.
 #include "platform/backends/sdl2/sdl_backend.h"
 
@@ -16,6 +16,7 @@
 
 #include "platform/backends/sdl2/geometry.h"
 #include "platform/backends/sdl2/keymap.h"
+#include "platform/backends/sdl2/scaler.h"
 #include "platform/host.h"
 
 namespace velta::platform::sdl2 {
@@ -32,8 +33,6 @@ constexpr int kDefaultFrameHeight = 350;
 
 struct SdlDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 template <class T>
@@ -50,71 +49,75 @@ struct VideoLease {
   }
 };
 
-// The shown frame: a streaming texture of the frame's own size on
-// `renderer`, recreated when the frame size changes.
-class FrameTexture {
+// The shown frame: composed with the pointer, and scaled into the 4:3 box
+// of a surface of 32-bit pixels, only the rows that changed since the last
+// frame unless the whole surface is asked for.
+class FramePresenter {
  public:
-  explicit FrameTexture(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-  // Composes the frame with the pointer and uploads it.
-  void Upload(const FrameView& frame, const MouseDevice& mouse) {
-    if (frame.width <= 0 || frame.height <= 0 || !frame.pixels || !frame.palette) return;
-    ComposeFrame(frame, mouse, pixels_);
-    if (Fit(frame.width, frame.height)) Update();
+  // Composes the frame; false when nothing changed since the last one.
+  bool Compose(const FrameView& frame, const MouseDevice& mouse) {
+    if (frame.width <= 0 || frame.height <= 0 || !frame.pixels || !frame.palette) return false;
+    ComposeFrame(frame, mouse, next_);
+    const bool sameSize = frame.width == width_ && frame.height == height_;
+    pending_ = sameSize ? ChangedRows(next_.data(), shown_.data(), width_, height_) : RowBand{0, frame.height - 1};
+    if (!sameSize) whole_ = true;
+    shown_.swap(next_);
+    width_ = frame.width;
+    height_ = frame.height;
+    return !pending_.Empty() || whole_;
   }
 
-  // Makes the texture again from the last composed picture (after the
-  // renderer lost its textures).
-  void Restore() {
-    const int w = width_, h = height_;
-    texture_.reset();
-    width_ = height_ = 0;
-    if (w > 0 && Fit(w, h)) Update();
-  }
-
-  // Clears the output, draws the frame into its 4:3 box and presents.
-  void Draw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) {
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(renderer_, &w, &h);
-      const Box box = AspectBox(w, h);
-      const SDL_Rect dest{box.x, box.y, box.w, box.h};
-      SDL_RenderCopy(renderer_, texture_.get(), nullptr, &dest);
+  // Draws what changed into `target` (the whole of it after WholeNext or a
+  // new frame size); the output rows drawn, top … bottom − 1.
+  OutputRows Draw(SDL_Surface* target) {
+    if (!target || width_ == 0) return {};
+    const bool whole = whole_;
+    const RowBand band = whole ? RowBand{0, height_ - 1} : pending_;
+    whole_ = false;
+    pending_ = {};
+    if (band.Empty()) return {};
+    const Box box = AspectBox(target->w, target->h);
+    if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return {};
+    const std::uint32_t* pixels = InTargetFormat(target->format->format, band);
+    OutputRows rows{};
+    if (pixels && target->format->BytesPerPixel == 4) {
+      rows = scaler_.Scale(pixels, width_, height_, band, box, static_cast<std::uint32_t*>(target->pixels),
+                           target->pitch / 4);
     }
-    SDL_RenderPresent(renderer_);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (whole) return {0, target->h};
+    return rows;
   }
 
-  bool HasFrame() const { return texture_ != nullptr; }
+  // The next Draw covers the whole target (it was exposed or resized).
+  void WholeNext() { whole_ = true; }
+  bool HasFrame() const { return width_ > 0; }
   // The size of the frame shown (the EGA screen before the first one).
-  int FrameWidth() const { return texture_ ? width_ : kDefaultFrameWidth; }
-  int FrameHeight() const { return texture_ ? height_ : kDefaultFrameHeight; }
+  int FrameWidth() const { return width_ > 0 ? width_ : kDefaultFrameWidth; }
+  int FrameHeight() const { return height_ > 0 ? height_ : kDefaultFrameHeight; }
 
  private:
-  bool Fit(int width, int height) {
-    if (texture_ && width == width_ && height == height_) return true;
-    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height));
-    if (!texture_) {
-      width_ = height_ = 0;
-      return false;
-    }
-    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-    width_ = width;
-    height_ = height;
-    return true;
+  // The composed pixels in the target's 32-bit format (the composition is
+  // 0xFFRRGGBB, which XRGB and ARGB surfaces take as they are); nullptr for
+  // a format that is not 32-bit.
+  const std::uint32_t* InTargetFormat(Uint32 format, RowBand band) {
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) return shown_.data();
+    if (SDL_BYTESPERPIXEL(format) != 4) return nullptr;
+    converted_.resize(shown_.size());
+    const std::size_t at = static_cast<std::size_t>(band.first) * width_;
+    const int pitch = width_ * 4;
+    if (SDL_ConvertPixels(width_, band.last - band.first + 1, SDL_PIXELFORMAT_ARGB8888, shown_.data() + at, pitch,
+                          format, converted_.data() + at, pitch) != 0)
+      return nullptr;
+    return converted_.data();
   }
 
-  void Update() {
-    if (pixels_.size() != static_cast<std::size_t>(width_) * height_) return;
-    SDL_UpdateTexture(texture_.get(), nullptr, pixels_.data(), width_ * static_cast<int>(sizeof(std::uint32_t)));
-  }
-
-  SDL_Renderer* renderer_;
-  SdlPtr<SDL_Texture> texture_;
+  std::vector<std::uint32_t> shown_, next_, converted_;
   int width_ = 0, height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  RowBand pending_;
+  bool whole_ = true;
+  BoxScaler scaler_;
 };
 
 // The mouse button number of the driver (0 left, 1 right, 2 middle).
@@ -129,19 +132,15 @@ std::optional<int> DriverButton(Uint8 sdlButton) {
 
 class Window final : public Backend {
  public:
-  Window(std::unique_ptr<VideoLease> lease, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> renderer)
-      : lease_(std::move(lease)),
-        window_(std::move(window)),
-        renderer_(std::move(renderer)),
-        texture_(renderer_.get()) {}
+  Window(std::unique_ptr<VideoLease> lease, SdlPtr<SDL_Window> window)
+      : lease_(std::move(lease)), window_(std::move(window)) {}
 
-  // Pumping here keeps the window answering the desktop in scripted runs,
-  // whose input comes from the script and which never wait in the backend;
-  // what was pumped stays queued for the next Wait.
+  // Only the rows that changed go to the screen. Pumping here keeps the
+  // window answering the desktop in scripted runs, whose input comes from
+  // the script and which never wait in the backend; what was pumped stays
+  // queued for the next Wait.
   void Present(const FrameView& frame, const MouseDevice& mouse) override {
-    texture_.Upload(frame, mouse);
-    texture_.Draw();
-    redrawPending_ = false;
+    if (presenter_.Compose(frame, mouse)) Show();
     SDL_PumpEvents();
   }
 
@@ -207,13 +206,6 @@ class Window final : public Backend {
       case SDL_WINDOWEVENT:
         Redraw(event.window);
         return false;
-      case SDL_RENDER_DEVICE_RESET:
-        texture_.Restore();
-        redrawPending_ = true;
-        return false;
-      case SDL_RENDER_TARGETS_RESET:
-        redrawPending_ = true;
-        return false;
       default:
         return false;
     }
@@ -244,7 +236,7 @@ class Window final : public Backend {
     if (!host.mouse.Installed()) return false;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
-    const FramePoint p = OutputToFrame(x, y, AspectBox(w, h), texture_.FrameWidth(), texture_.FrameHeight());
+    const FramePoint p = OutputToFrame(x, y, AspectBox(w, h), presenter_.FrameWidth(), presenter_.FrameHeight());
     host.mouse.MoveTo(p.x, p.y);
     return true;
   }
@@ -270,11 +262,21 @@ class Window final : public Backend {
   }
 
   // The window's events of one batch (shown, exposed, resized …) are
-  // answered with one drawing of the frame shown, and only once there is one.
+  // answered with one drawing of the whole frame shown, once there is one.
   void DrawIfPending() {
-    if (!redrawPending_ || !texture_.HasFrame()) return;
-    texture_.Draw();
+    if (!redrawPending_ || !presenter_.HasFrame()) return;
     redrawPending_ = false;
+    presenter_.WholeNext();
+    Show();
+  }
+
+  // Draws into the window's surface and hands the rows drawn to the desktop.
+  void Show() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    const OutputRows rows = presenter_.Draw(surface);
+    if (!surface || rows.bottom <= rows.top) return;
+    const SDL_Rect changed{0, rows.top, surface->w, rows.bottom - rows.top};
+    SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
   }
 
   void ToggleFullScreen() {
@@ -283,12 +285,10 @@ class Window final : public Backend {
     redrawPending_ = true;
   }
 
-  // Destroyed in reverse order: the texture before its renderer, the
-  // renderer before its window, SDL last.
+  // Destroyed in reverse order: the window before SDL.
   std::unique_ptr<VideoLease> lease_;
   SdlPtr<SDL_Window> window_;
-  SdlPtr<SDL_Renderer> renderer_;
-  FrameTexture texture_;
+  FramePresenter presenter_;
   bool redrawPending_ = false;
 };
 
@@ -314,11 +314,9 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   // Ctrl+C in the terminal ends the program as usual instead of becoming a
   // close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // A 640-pixel picture needs no graphics card: the software renderer with
-  // the window's own surface starts in a fraction of the time and memory of
-  // an accelerated context. The environment (SDL_RENDER_DRIVER,
-  // SDL_FRAMEBUFFER_ACCELERATION) can still ask for another.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // The window's surface straight on the desktop's own framebuffer (X11
+  // shared memory), not through a rendering context: a 640-pixel picture
+  // needs no graphics card. SDL_FRAMEBUFFER_ACCELERATION can still ask for one.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // Without a session bus SDL's input-method and screen-saver helpers would
   // have libdbus start a bus daemon; the programs need neither, so an
@@ -334,37 +332,38 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   SdlPtr<SDL_Window> window(SDL_CreateWindow("VELTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              kAspectWidth * scale, kAspectHeight * scale, flags));
   if (!window) return NoWindow("window");
-  SdlPtr<SDL_Renderer> renderer(SDL_CreateRenderer(window.get(), -1, 0));
-  if (!renderer) return NoWindow("renderer");
+  if (!SDL_GetWindowSurface(window.get())) return NoWindow("surface");
 
   SDL_SetWindowMinimumSize(window.get(), kMinimumWidth, kMinimumHeight);
   // The programs draw their own pointer into the picture.
   if (options.mouse) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return std::make_unique<Window>(std::move(lease), std::move(window), std::move(renderer));
+  return std::make_unique<Window>(std::move(lease), std::move(window));
 }
 
 struct OffscreenPresenter::State {
   SdlPtr<SDL_Surface> surface;
-  SdlPtr<SDL_Renderer> renderer;
-  std::optional<FrameTexture> texture;  // destroyed before its renderer
+  FramePresenter presenter;
 };
 
 OffscreenPresenter::OffscreenPresenter(int width, int height) : s_(std::make_unique<State>()) {
   s_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!s_->surface) return;
-  s_->renderer.reset(SDL_CreateSoftwareRenderer(s_->surface.get()));
-  if (s_->renderer) s_->texture.emplace(s_->renderer.get());
 }
 
 OffscreenPresenter::~OffscreenPresenter() = default;
 
-bool OffscreenPresenter::Ok() const { return s_->texture.has_value(); }
+bool OffscreenPresenter::Ok() const { return s_->surface != nullptr; }
 
-void OffscreenPresenter::Present(const FrameView& frame, const MouseDevice& mouse) {
-  if (!s_->texture) return;
-  s_->texture->Upload(frame, mouse);
-  s_->texture->Draw();
+void OffscreenPresenter::Present(const FrameView& frame, const MouseDevice& mouse, bool whole) {
+  if (!s_->surface) return;
+  const bool changed = s_->presenter.Compose(frame, mouse);
+  if (whole) s_->presenter.WholeNext();
+  if (changed || whole) s_->presenter.Draw(s_->surface.get());
+}
+
+std::uint32_t OffscreenPresenter::Pixel(int x, int y) const {
+  const SDL_Surface* s = s_->surface.get();
+  return static_cast<const std::uint32_t*>(s->pixels)[static_cast<std::size_t>(y) * (s->pitch / 4) + x];
 }
 
 }  // namespace velta::platform::sdl2

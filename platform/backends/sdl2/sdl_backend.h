@@ -2,6 +2,7 @@
 // delivers the keyboard, the mouse and the close button to the host. This
 // header keeps SDL out of its users.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/backend.h"
@@ -14,9 +15,9 @@ namespace velta::platform::sdl2 {
 // error, when SDL cannot open one.
 std::unique_ptr<Backend> MakeSdlBackend(const Options& options);
 
-// The window's presentation path (compose, upload into a streaming texture,
-// draw at 4:3) on a software renderer over a memory surface of
-// width × height, for measuring it without a display.
+// The window's presentation path (compose, find the rows that changed,
+// scale them at 4:3) over a memory surface of width × height, for measuring
+// and testing it without a display.
 class OffscreenPresenter {
  public:
   OffscreenPresenter(int width, int height);
@@ -24,9 +25,12 @@ class OffscreenPresenter {
   OffscreenPresenter(const OffscreenPresenter&) = delete;
   OffscreenPresenter& operator=(const OffscreenPresenter&) = delete;
 
-  // False when the surface or the renderer could not be made.
+  // False when the surface could not be made.
   bool Ok() const;
-  void Present(const FrameView& frame, const MouseDevice& mouse);
+  // Draws what changed since the last frame, or everything with `whole`.
+  void Present(const FrameView& frame, const MouseDevice& mouse, bool whole = false);
+  // A pixel of the surface, 0xAARRGGBB, x rightward and y downward.
+  std::uint32_t Pixel(int x, int y) const;
 
  private:
   struct State;
