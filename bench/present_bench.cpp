@@ -1,6 +1,6 @@
-// Presenting a full 640×350 frame: composing the indexed pixels with the
-// pointer into 0xFFRRGGBB, and the window's whole path (compose, upload into
-// a streaming texture, draw at 4:3) on a software renderer.
+// Presenting a 640×350 frame: composing the indexed pixels with the pointer
+// into 0xFFRRGGBB, and the window's path (compose, find the changed rows,
+// scale them at 4:3) into a memory surface, whole and for a marker move.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -54,19 +54,39 @@ void BM_ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFrame);
 
-// Argument: the window's width; its height is ¾ of it.
-void BM_PresentFrameSoftware(benchmark::State& state) {
+// Argument: the window's width; its height is ¾ of it. The whole frame
+// drawn, as after the window was exposed.
+void BM_PresentWholeFrame(benchmark::State& state) {
   EgaFrame frame;
   const int width = static_cast<int>(state.range(0));
   platform::sdl2::OffscreenPresenter presenter(width, width * 3 / 4);
   if (!presenter.Ok()) {
-    state.SkipWithError("no software renderer");
+    state.SkipWithError("no surface");
     return;
   }
-  for (auto _ : state) presenter.Present(frame.View(), frame.mouse);
+  for (auto _ : state) presenter.Present(frame.View(), frame.mouse, true);
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_PresentFrameSoftware)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentWholeFrame)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+
+// A menu marker moving: one 14-row item of 184 pixels inverted each frame,
+// as a key press changes it; only its rows are drawn again.
+void BM_PresentMarkerMove(benchmark::State& state) {
+  EgaFrame frame;
+  const int width = static_cast<int>(state.range(0));
+  platform::sdl2::OffscreenPresenter presenter(width, width * 3 / 4);
+  if (!presenter.Ok()) {
+    state.SkipWithError("no surface");
+    return;
+  }
+  presenter.Present(frame.View(), frame.mouse, true);
+  for (auto _ : state) {
+    for (int y = 161; y < 175; ++y)
+      for (int x = 232; x < 416; ++x) frame.pixels[y * kWidth + x] ^= 15;
+    presenter.Present(frame.View(), frame.mouse);
+  }
+}
+BENCHMARK(BM_PresentMarkerMove)->Arg(1280)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velta

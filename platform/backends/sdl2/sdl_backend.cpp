@@ -354,11 +354,13 @@ OffscreenPresenter::~OffscreenPresenter() = default;
 
 bool OffscreenPresenter::Ok() const { return s_->surface != nullptr; }
 
-void OffscreenPresenter::Present(const FrameView& frame, const MouseDevice& mouse, bool whole) {
-  if (!s_->surface) return;
+bool OffscreenPresenter::Present(const FrameView& frame, const MouseDevice& mouse, bool whole) {
+  if (!s_->surface) return false;
   const bool changed = s_->presenter.Compose(frame, mouse);
   if (whole) s_->presenter.WholeNext();
-  if (changed || whole) s_->presenter.Draw(s_->surface.get());
+  if (!changed && !whole) return false;
+  const OutputRows rows = s_->presenter.Draw(s_->surface.get());
+  return rows.bottom > rows.top;
 }
 
 std::uint32_t OffscreenPresenter::Pixel(int x, int y) const {

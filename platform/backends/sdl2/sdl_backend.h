@@ -27,8 +27,9 @@ class OffscreenPresenter {
 
   // False when the surface could not be made.
   bool Ok() const;
-  // Draws what changed since the last frame, or everything with `whole`.
-  void Present(const FrameView& frame, const MouseDevice& mouse, bool whole = false);
+  // Draws what changed since the last frame, or everything with `whole`;
+  // false when nothing was drawn.
+  bool Present(const FrameView& frame, const MouseDevice& mouse, bool whole = false);
   // A pixel of the surface, 0xAARRGGBB, x rightward and y downward.
   std::uint32_t Pixel(int x, int y) const;
 
