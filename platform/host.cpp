@@ -260,7 +260,12 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
     // them a polling loop has nothing to do until input comes, or until the
     // moment it asked to be woken by.
     ++emptyPolls_;
-    if (wakeBy_ && *wakeBy_ <= Now()) wakeBy_.reset();
+    if (wakeBy_ && *wakeBy_ <= Now()) {
+      // The moment has come: the loop gets quick polls again to see it,
+      // however many polls it makes before it looks at the time.
+      wakeBy_.reset();
+      emptyPolls_ = 1;
+    }
     if (emptyPolls_ <= kQuickPolls) until = Now();
     else until = wakeBy_;
   } else if (kind == IdleKind::Timed) {

@@ -340,6 +340,15 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   EXPECT_GT(log.waitSlack.back(), 400);
   h.KeyPressed();
   EXPECT_EQ(log.waitSlack.back(), 0);  // the count starts again after another wait
+
+  // A loop that polls twice a round (keys, then the mouse) may reach its
+  // moment inside the first poll; the polls after it must not sleep.
+  for (int i = 0; i < 10; ++i) h.KeyPressed();
+  h.WakeBy(h.Now());
+  for (int i = 0; i < 4; ++i) {
+    h.KeyPressed();
+    EXPECT_EQ(log.waitSlack.back(), 0) << "poll " << i << " after the moment";
+  }
 }
 
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {
