@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -144,12 +145,22 @@ class Window final : public Backend {
     SDL_PumpEvents();
   }
 
-  // The driver's pointer to where the user's pointer is, when it is over
-  // the window; elsewhere it stays where the reset put it.
+  // The driver's pointer to where the user's pointer is. When that is
+  // outside the window, the driver's pointer stands at the nearest point of
+  // the screen's edge, as a pointer pushed against it would: left at the
+  // centre, it would lie over a centred menu and take its marker from the
+  // keys, unseen by a player whose pointer is elsewhere.
   void PointerAfterReset(Host& host) override {
-    if (SDL_GetMouseFocus() != window_.get()) return;
     int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
+    if (SDL_GetMouseFocus() == window_.get()) {
+      SDL_GetMouseState(&x, &y);
+    } else {
+      int left = 0, top = 0;
+      SDL_GetGlobalMouseState(&x, &y);
+      SDL_GetWindowPosition(window_.get(), &left, &top);
+      x -= left;
+      y -= top;
+    }
     DeliverPointer(host, x, y);
   }
 
@@ -308,6 +319,15 @@ int FittingScale(int requested) {
   return scale;
 }
 
+// True when XCOMPOSEFILE names a compose table or ~/.XCompose exists.
+bool UserHasComposeTable() {
+  if (std::getenv("XCOMPOSEFILE") != nullptr) return true;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return false;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(home) / ".XCompose", error);
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
@@ -323,6 +343,12 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   // address that cannot be reached stands in for the missing one.
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velta-no-session-bus", 0);
+  // Opening the X input method reads the locale's whole compose table
+  // (about 8 ms of every start). Every character the programs take — code
+  // page 866: Cyrillic, digits, Latin letters without accents — is typed
+  // directly on its keyboard layout, never composed, so the system table is
+  // left out unless the user chose a compose table of their own.
+  if (!UserHasComposeTable()) setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("video");
   auto lease = std::make_unique<VideoLease>();
 
