@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Measures velta side by side with KGeography (Debian's kgeography, a
+# desktop program of the same field) in real windows on a private Xvfb,
+# alternating run by run, and prints medians, ranges and the ratios
+# velta / KGeography:
+#   - launch → first mapped window, and → first frame (the first moment the
+#     window shows a colour its first screen is known to hold: the title
+#     window's blue for velta, Russia's colour on the world map for
+#     KGeography);
+#   - resident memory 5 s after launch;
+#   - wake-ups per second while waiting for input over the next 5 s
+#     (voluntary and involuntary context switches of all its threads);
+#   - the first input → changed pixel (velta: Enter on the title screen;
+#     KGeography: a click on "Explore Map"), and repeated inputs → changed
+#     pixel (velta: Down and Up in the main menu; KGeography: clicks on two
+#     countries, each opening its popup), sent through XTEST and seen by a
+#     pixel poll every 0.2 ms (tools/bench/xprobe.c).
+# It also checks that velta, started without a session bus, starts no D-Bus
+# daemon.
+#   tools/bench/compare-peer.sh [RUNS]     (default 5 runs of each, after one
+#                                           warm-up run of each)
+# Installs kgeography, xvfb, xdotool and the X headers when missing (as
+# root; otherwise it names the command) and builds the release preset.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+runs=${1:-5}
+packages=(kgeography xvfb xdotool libx11-dev libxtst-dev dbus cmake g++ make pkg-config libsdl2-dev libpng-dev)
+
+if [ -z "${COMPARE_PEER_SESSION:-}" ]; then
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "compare-peer: these packages are missing; install them with:" >&2
+      echo "sudo apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y "${missing[@]}" >/dev/null ||
+      { apt-get update >/dev/null && apt-get install -y "${missing[@]}" >/dev/null; }
+  fi
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j"$(nproc)" --target velta >/dev/null
+  mkdir -p build/release/tools/bench
+  cc -O2 -std=c11 -o build/release/tools/bench/xprobe tools/bench/xprobe.c -lX11 -lXtst
+
+  # velta without a session bus: any D-Bus daemon it started would be its
+  # descendant, or a new dbus-daemon or dbus-launch process.
+  before=$(ps -e -o comm= | grep -c -E '^dbus-(daemon|launch)$' || true)
+  scratch=$(mktemp -d)
+  display=
+  for n in $(seq 90 199); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+  done
+  Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+  env -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":$display" HOME="$scratch" build/release/game/velta >/dev/null 2>&1 &
+  velta=$!
+  sleep 3
+  during=$(ps -e -o comm= | grep -c -E '^dbus-(daemon|launch)$' || true)
+  kill "$velta" 2>/dev/null || true
+  wait "$velta" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$scratch"
+  export COMPARE_PEER_DBUS_STARTED=$((during - before))
+
+  # Both programs then run inside one session bus, which KGeography needs.
+  export COMPARE_PEER_SESSION=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+xprobe=build/release/tools/bench/xprobe
+velta=build/release/game/velta
+
+work=$(mktemp -d)
+display=
+for n in $(seq 90 199); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "compare-peer: no free X display" >&2; exit 1; }
+# -noreset: the server keeps its state (the pointer's place among it) when
+# the last client leaves between runs.
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+export DISPLAY=":$display"
+
+# KGeography opens the world map through its configuration file.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[general]\nlastMap=/usr/share/kgeography/world.kgm\n' >"$XDG_CONFIG_HOME/kgeographyrc"
+
+# Context switches of all threads of a process.
+switches() {
+  local total=0 f n
+  for f in /proc/"$1"/task/*/status; do
+    n=$(awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s + 0}' "$f" 2>/dev/null || echo 0)
+    total=$((total + n))
+  done
+  echo "$total"
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# One run: program name, colour, first action, repeated actions, command.
+run_one() {
+  local name=$1 colour=$2 first=$3 repeated=$4
+  shift 4
+  "$xprobe" move 5 5
+  local line
+  line=$("$xprobe" launch "$colour" "$@")
+  program_pid=$(sed 's/.*pid=\([0-9]*\).*/\1/' <<<"$line")
+  local window window_ms frame_ms
+  window=$(sed 's/.*window=\([^ ]*\).*/\1/' <<<"$line")
+  window_ms=$(sed 's/.*window_ms=\([^ ]*\).*/\1/' <<<"$line")
+  frame_ms=$(sed 's/.*frame_ms=\([^ ]*\).*/\1/' <<<"$line")
+  sleep 5
+  local rss c1 c2
+  rss=$(awk '/^VmRSS/ {print $2 / 1024}' "/proc/$program_pid/status")
+  c1=$(switches "$program_pid")
+  sleep 5
+  c2=$(switches "$program_pid")
+  local out first_ms repeat_ms
+  # shellcheck disable=SC2086  # the actions are words
+  out=$("$xprobe" input "$window" "$first" $repeated)
+  first_ms=$(head -1 <<<"$out")
+  repeat_ms=$(tail -n +2 <<<"$out" | grep -v timeout | median)
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=
+  echo "$name $window_ms $frame_ms $rss $(((c2 - c1) / 5)) $first_ms ${repeat_ms:-timeout} $(tail -n +2 <<<"$out" | grep -c timeout || true)" >>"$work/results"
+}
+
+velta_repeated=""
+kgeo_repeated=""
+for _ in 1 2 3 4 5; do
+  velta_repeated+=" key:Down@640,480 key:Up@640,480"
+  kgeo_repeated+=" click@1299,534 click@534,455"
+done
+
+run_velta() { run_one velta 0000AA key:Return@640,480 "$velta_repeated" "$velta"; }
+run_kgeography() { run_one kgeography AFEEEE click@99,112 "$kgeo_repeated" kgeography; }
+
+echo "compare-peer: warm-up runs" >&2
+run_velta
+run_kgeography
+: >"$work/results"
+for i in $(seq "$runs"); do
+  echo "compare-peer: run $i of $runs" >&2
+  if [ $((i % 2)) -eq 1 ]; then run_velta; run_kgeography; else run_kgeography; run_velta; fi
+done
+
+cat "$work/results" >&2
+echo
+printf '%-34s %22s %22s %8s\n' "$runs runs each, median [range]" "velta" "KGeography" "ratio"
+column_stats() {  # program, field → "median min max"
+  awk -v p="$1" -v f="$2" '$1 == p && $f != "timeout" {print $f}' "$work/results" | sort -g |
+    awk '{v[NR] = $1} END {if (NR == 0) {print "- - -"; exit} m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR]}'
+}
+row() {  # label, field, unit
+  local a b
+  read -r am amin amax <<<"$(column_stats velta "$2")"
+  read -r bm bmin bmax <<<"$(column_stats kgeography "$2")"
+  a=$(printf '%.2f [%.2f–%.2f]' "$am" "$amin" "$amax")
+  b=$(printf '%.2f [%.2f–%.2f]' "$bm" "$bmin" "$bmax")
+  local ratio
+  ratio=$(awk -v a="$am" -v b="$bm" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}')
+  printf '%-34s %22s %22s %8s\n' "$1 ($3)" "$a" "$b" "$ratio"
+}
+row "launch → window" 2 ms
+row "launch → first frame" 3 ms
+row "resident memory after 5 s" 4 MiB
+row "wake-ups while waiting" 5 "1/s"
+row "first input → changed pixel" 6 ms
+row "repeated input → changed pixel" 7 ms
+timeouts=$(awk '{s += $8} END {print s + 0}' "$work/results")
+echo "inputs without a visible change within 2 s: $timeouts"
+echo "D-Bus daemons started by velta without a session bus: ${COMPARE_PEER_DBUS_STARTED:-?}"
