@@ -152,8 +152,8 @@ for _ in 1 2 3 4 5; do
   kgeo_repeated+=" click@1299,534 click@534,455"
 done
 
-run_velta() { run_one velta 0000AA key:Return@640,480 "$velta_repeated" "$velta"; }
-run_kgeography() { run_one kgeography AFEEEE click@99,112 "$kgeo_repeated" kgeography; }
+run_velta() { run_one velta 0000AA@640,480 key:Return@640,480 "$velta_repeated" "$velta"; }
+run_kgeography() { run_one kgeography AFEEEE@1150,150 click@99,112 "$kgeo_repeated" kgeography; }
 
 echo "compare-peer: warm-up runs" >&2
 run_velta

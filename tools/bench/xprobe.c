@@ -1,12 +1,14 @@
 /* Measures what a program shows in an X server, for tools/bench/compare-peer.sh.
  *
- *   xprobe launch RRGGBB PROGRAM [ARGS...]
+ *   xprobe launch RRGGBB[@X,Y] PROGRAM [ARGS...]
  *     Starts PROGRAM and prints one line:
  *       pid=P window=0xW geometry=WxH+X+Y window_ms=T1 frame_ms=T2
  *     T1: launch to the first mapped top-level window of at least 200x200
  *     pixels; T2: launch to the first moment that window shows the colour
- *     RRGGBB (hex, as the screen holds it). Times are milliseconds from just
- *     before fork(). The program is left running.
+ *     RRGGBB (hex, as the screen holds it) — on the window's row and column
+ *     through X,Y (pixels from its top left corner) when given, which can be
+ *     read far more often than the whole window. Times are milliseconds
+ *     from just before fork(). The program is left running.
  *
  *   xprobe input WINDOW ACTION...
  *     Performs each ACTION through the XTEST extension and prints, one line
@@ -83,12 +85,40 @@ static int ShowsColour(Display* d, int x, int y, int w, int h, unsigned long col
   return found;
 }
 
+/* The window's row y and column x, as one buffer of pixels. */
+typedef struct {
+  uint32_t* pixels;
+  int count;
+} Lines;
+
+static void GrabLines(Display* d, int wx, int wy, int ww, int wh, int x, int y, Lines* out) {
+  const Window root = DefaultRootWindow(d);
+  XImage* row = XGetImage(d, root, wx, wy + y, (unsigned)ww, 1, AllPlanes, ZPixmap);
+  XImage* column = XGetImage(d, root, wx + x, wy, 1, (unsigned)wh, AllPlanes, ZPixmap);
+  out->count = 0;
+  if (row) {
+    for (int i = 0; i < ww; ++i) out->pixels[out->count++] = (uint32_t)XGetPixel(row, i, 0);
+    XDestroyImage(row);
+  }
+  if (column) {
+    for (int i = 0; i < wh; ++i) out->pixels[out->count++] = (uint32_t)XGetPixel(column, 0, i);
+    XDestroyImage(column);
+  }
+}
+
 static int Launch(int argc, char** argv) {
   if (argc < 4) {
     fprintf(stderr, "xprobe: launch RRGGBB PROGRAM [ARGS...]\n");
     return 1;
   }
   const unsigned long colour = strtoul(argv[2], NULL, 16);
+  int px = -1, py = -1;
+  const char* at = strchr(argv[2], '@');
+  if (at && sscanf(at + 1, "%d,%d", &px, &py) != 2) {
+    fprintf(stderr, "xprobe: the point is X,Y\n");
+    return 1;
+  }
+  Lines lines = {NULL, 0};
   Display* d = Open();
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   XSync(d, False);
@@ -145,15 +175,25 @@ static int Launch(int argc, char** argv) {
       XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &wx, &wy, &child);
       ww = a.width;
       wh = a.height;
-      if (ShowsColour(d, wx, wy, ww, wh, colour)) {
+      int seen = 0;
+      if (px >= 0 && px < ww && py >= 0 && py < wh) {
+        if (!lines.pixels) lines.pixels = malloc(sizeof(uint32_t) * (size_t)(ww + wh));
+        GrabLines(d, wx, wy, ww, wh, px, py, &lines);
+        for (int i = 0; i < lines.count && !seen; ++i) seen = (lines.pixels[i] & 0xFFFFFF) == colour;
+      } else {
+        seen = ShowsColour(d, wx, wy, ww, wh, colour);
+      }
+      if (seen) {
         shown = NowMs() - start;
         break;
       }
+      SleepMs(0.2);
     } else {
       struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
       poll(&p, 1, 1);
     }
   }
+  free(lines.pixels);
   if (shown < 0) {
     fprintf(stderr, "xprobe: no window showing %06lx within 20 s\n", colour);
     printf("pid=%d\n", (int)pid);
@@ -162,27 +202,6 @@ static int Launch(int argc, char** argv) {
   printf("pid=%d window=0x%lx geometry=%dx%d+%d+%d window_ms=%.2f frame_ms=%.2f\n", (int)pid,
          window, ww, wh, wx, wy, mapped, shown);
   return 0;
-}
-
-/* The window's row y and column x, as one buffer of pixels. */
-typedef struct {
-  uint32_t* pixels;
-  int count;
-} Lines;
-
-static void GrabLines(Display* d, int wx, int wy, int ww, int wh, int x, int y, Lines* out) {
-  const Window root = DefaultRootWindow(d);
-  XImage* row = XGetImage(d, root, wx, wy + y, (unsigned)ww, 1, AllPlanes, ZPixmap);
-  XImage* column = XGetImage(d, root, wx + x, wy, 1, (unsigned)wh, AllPlanes, ZPixmap);
-  out->count = 0;
-  if (row) {
-    for (int i = 0; i < ww; ++i) out->pixels[out->count++] = (uint32_t)XGetPixel(row, i, 0);
-    XDestroyImage(row);
-  }
-  if (column) {
-    for (int i = 0; i < wh; ++i) out->pixels[out->count++] = (uint32_t)XGetPixel(column, 0, i);
-    XDestroyImage(column);
-  }
 }
 
 static int Input(int argc, char** argv) {
