@@ -1,5 +1,6 @@
 #include "editor/columns.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -22,6 +23,8 @@ using namespace editor;
 namespace {
 
 constexpr std::size_t kEntryLength = 20;
+// The price field holds 4 characters, a minus sign included.
+constexpr Int16 kPriceLength = 4;
 
 // The label, then the price right-aligned up to 20 characters (wider when
 // the number needs it), the whole cut to 20.
@@ -145,21 +148,29 @@ void EditPrices(std::string_view helpText) {
   MarkCurrentFact();
   SetHelpText(helpText);
   if (!HasEditorCountry(1) || !HasEditorCountry(e.currentCountry)) return;
+  // The entry of each slot in the list just drawn (0: none).
+  std::array<Word, kFactSlots + 1> entryOfSlot{};
+  for (Word k = 1, n = 0; k <= kFactSlots; ++k)
+    if (IsVisibleFact(EditorCountry(1).facts[k - 1])) entryOfSlot[k] = ++n;
   const Margins margins = WidenDrawingArea(0, 8, 0);
   const Int16 x = static_cast<Int16>(17 * CharWidth('M'));
   Word f = PriceSlotFrom(1);
   while (f != 0) {
     const Int16 old = EditorCountry(1).facts[f - 1].price;
-    const Int16 y = static_cast<Int16>(CharHeight() * (19 - FactRow(EditorCountry(1), f)) + CharBase());
-    std::string text = PriceFieldText(old);
-    const Word colour = ItemTextColour();
-    const EditKey key = EditField(text, x, y, 4, NewWindowColours().back, colour);
-    const Int16 price = TypedPrice(text, old);
-    SetColorIndex(colour);
-    UseOpaqueText();
-    MoveTo(x, y);
-    WriteString(PriceFieldText(price));
-    for (Word c = 1; c <= EditorCountryCount(); ++c) EditorCountry(c).facts[f - 1].price = price;
+    ListItem* entry = entryOfSlot[f] != 0 ? GetItem(e.factList, entryOfSlot[f]) : nullptr;
+    const Int16 y = entry != nullptr
+                        ? entry->textAt.y
+                        : static_cast<Int16>(CharHeight() * (19 - FactRow(EditorCountry(1), f)) + CharBase());
+    const EditKey key = EditField(PriceFieldText(old), x, y, kPriceLength, NewWindowColours().back, ItemTextColour(),
+                                  [f, old](const std::string& typed) {
+                                    const Int16 price = TypedPrice(typed, old);
+                                    for (Word c = 1; c <= EditorCountryCount(); ++c)
+                                      EditorCountry(c).facts[f - 1].price = price;
+                                  });
+    if (entry != nullptr) {
+      entry->text = EntryText(EditorCountry(1).facts[f - 1]);
+      DrawItem(*entry, e.factList.markerShown && e.factList.current == entryOfSlot[f]);
+    }
     if (IsEsc(key)) break;
     if (IsEnter(key) || IsExtended(key, kScanDown)) {
       ++f;

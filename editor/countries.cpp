@@ -96,26 +96,36 @@ struct EditedField {
 // Whether the fact has a second line that is edited on its own.
 bool EditsTwoLines(const FactRecord& f) { return !IsPictureFact(f) && HasTwoLines(f); }
 
-// Edits the field in place and stores what was typed; returns the key that
-// ended the edit.
+// The loaded picture of the current country once more, over a value that
+// was drawn again where it lies.
+void ShowLoadedPicture() {
+  EditorState& e = Editor();
+  if (e.factPicture.loaded && e.factPictureShownFor == static_cast<int>(e.currentCountry))
+    ShowFactPicture(e.factPicture, e.factsWindow, "");
+}
+
+// Edits the country's name on the title strip of the facts window.
+EditKey EditName(CountryRecord& country) {
+  EditorState& e = Editor();
+  const Margins margins = WidenDrawingArea(4, 0, CharHeight());
+  const Int16 y = static_cast<Int16>(ValueY(country, 1) + CharHeight() + 3);
+  SetBackground(driver::kSolidPattern, e.factsWindow.titleBackColour);
+  const EditKey key = EditField(country.name, 0, y, kNameLength, NewWindowColours().titleText,
+                                e.factsWindow.titleBackColour,
+                                [&](const std::string& text) { country.name = text.substr(0, kCountryNameLength); });
+  SetBackground(e.factsWindow.pattern, e.factsWindow.backColour);
+  RestoreDrawingArea(margins);
+  TitleFactsWindow();
+  return key;
+}
+
+// Edits the field in place, stores what was typed and draws the value
+// again; returns the key that ended the edit.
 EditKey EditOneField(const EditedField& field) {
   EditorState& e = Editor();
   CountryRecord& country = EditorCountry(e.currentCountry);
   ShowWindow(e.factsWindow);
-  if (field.number == 0) {
-    const Margins margins = WidenDrawingArea(4, 0, CharHeight());
-    const Int16 y = static_cast<Int16>(ValueY(country, 1) + CharHeight() + 3);
-    // The name is typed on the title strip, in the title's colours.
-    SetBackground(driver::kSolidPattern, e.factsWindow.titleBackColour);
-    std::string text = country.name;
-    const EditKey key =
-        EditField(text, 0, y, kNameLength, NewWindowColours().titleText, e.factsWindow.titleColour);
-    SetBackground(e.factsWindow.pattern, e.factsWindow.backColour);
-    country.name = text.substr(0, kCountryNameLength);
-    RestoreDrawingArea(margins);
-    TitleFactsWindow();
-    return key;
-  }
+  if (field.number == 0) return EditName(country);
   FactRecord& fact = country.facts[field.number - 1];
   const bool pictureColumn = IsPictureColumn(field.number);
   std::string text;
@@ -128,16 +138,14 @@ EditKey EditOneField(const EditedField& field) {
   const Int16 limit = pictureColumn || IsPictureFact(fact) ? kPictureLength : kLineLength;
   Int16 y = ValueY(country, field.number);
   if (field.secondLine) y = static_cast<Int16>(y - CharHeight());
-  const EditKey key = EditField(text, 0, y, limit, NewWindowColours().back, FactTextColour());
-  if (pictureColumn) {
-    fact.picture = text.substr(0, kPictureNameLength);
-    e.factPictureShownFor = -1;
-    ShowValuePicture(e.currentCountry, fact.picture);
-  } else if (field.secondLine) {
-    fact.line2 = text;
-  } else {
-    fact.line1 = text;
-  }
+  const EditKey key = EditField(text, 0, y, limit, NewWindowColours().back, FactTextColour(), [&](const std::string& typed) {
+    if (pictureColumn) fact.picture = typed.substr(0, kPictureNameLength);
+    else if (field.secondLine) fact.line2 = typed;
+    else fact.line1 = typed;
+  });
+  if (pictureColumn) e.factPictureShownFor = -1;
+  DrawFactValue(e.currentCountry, field.number);
+  if (!pictureColumn) ShowLoadedPicture();
   return key;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/editfield.h"
 
+#include "editor/state.h"
+
 #include "lib/graphics/paint.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
@@ -8,18 +10,36 @@
 
 namespace velta {
 
-EditKey EditField(std::string& text, Int16 x, Int16 y, Int16 maxLength, Word markColour, Word textColour) {
-  SetPaintMode(3);
-  SetColorIndex(markColour);
+EditKey EditField(std::string text, Int16 x, Int16 y, Int16 maxLength, Word bandColour, Word textColour,
+                  const std::function<void(const std::string&)>& store) {
+  const Word back = GetBackground();
+  const WindowRecord* w = CurrentWindow();
+  const driver::FillPattern pattern = w != nullptr ? w->pattern : driver::kSolidPattern;
+  if (textColour == bandColour) textColour = static_cast<Word>(bandColour ^ MaxColor());
+  // While it is edited the text stands on a band of its own colour.
+  SetBackground(driver::kSolidPattern, bandColour);
+  SetPaintMode(0);
+  SetColorIndex(textColour);
   MoveTo(x, y);
-  WriteString(text);
   KeySet everyKey;
   everyKey.fill(0xFF);
   EditKey key{};
-  SetColorIndex(textColour);
-  MoveTo(x, y);
+  // The driver edits `text` in place: what has been typed so far can be
+  // stored while the edit waits (the window's close button saves it).
+  Editor().storeFieldBeingEdited = [&] { store(text); };
   EditRead(text, everyKey, maxLength, key);
-  SetPaintMode(0);
+  Editor().storeFieldBeingEdited = nullptr;
+  store(text);
+  SetBackground(pattern, back);
+  // The band goes, as far as the longest text the field can hold.
+  const bool checking = PaintErrorsActive();
+  PaintErrorsOff();
+  SetColorIndex(back);
+  const Int16 bottom = static_cast<Int16>(y - CharBase());
+  FillBlock(driver::kSolidPattern, x, static_cast<Int16>(x + maxLength * CharWidth('M') - 1), bottom,
+            static_cast<Int16>(bottom + CharHeight() - 1));
+  PaintResult();
+  if (checking) PaintErrorsOn();
   return key;
 }
 

@@ -2,6 +2,7 @@
 // area of a window widened over its margins for a field that lies there.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "lib/windows/frames.h"
@@ -22,10 +23,15 @@ inline constexpr Byte kScanPgUp = 0x49;
 inline constexpr Byte kScanPgDn = 0x51;
 
 // Edits `text` (at most maxLength characters) at (x, y) of the current
-// window, every key but the editing keys ending it; the field is marked by
-// writing the text once in the exclusive-or mode in `markColour` first.
-// The text is drawn in `textColour`. Returns the key that ended the edit.
-EditKey EditField(std::string& text, Int16 x, Int16 y, Int16 maxLength, Word markColour, Word textColour);
+// window, every key but the editing keys ending it. While it is edited the
+// text is drawn in `textColour` on a band of `bandColour` (the other colour
+// when the two are the same); afterwards the field's place, as wide as
+// maxLength characters, is cleared to the window's background for the
+// caller to draw the value again. What was typed goes to `store`, which
+// may also be called while the edit waits. Returns the key that ended the
+// edit.
+EditKey EditField(std::string text, Int16 x, Int16 y, Int16 maxLength, Word bandColour, Word textColour,
+                  const std::function<void(const std::string&)>& store);
 
 // The colour of the list entries' texts in the current window.
 Word ItemTextColour();

@@ -78,6 +78,7 @@ void ReleaseAtExit() {
 // shown with "Сохpанить не удалось". True when it was saved.
 bool SaveAfterQuestion() {
   EditorState& e = Editor();
+  if (e.storeFieldBeingEdited) e.storeFieldBeingEdited();
   if (SaveEditorFacts(e.table, e.dataFileName)) return true;
   ShowNotice(kSaveFailed);
   return false;

@@ -2,6 +2,7 @@
 // edited, the country on the editing screen, the choice of the file, the
 // menu and lists, and the two windows of the editing screen.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "lib/data/countrytable.h"
@@ -39,6 +40,8 @@ struct EditorState {
   FactPicture factPicture;
 
   bool closeQuestionOpen = false;  // the window's close button is being answered
+  // While a field is edited: stores what has been typed into it so far.
+  std::function<void()> storeFieldBeingEdited;
 };
 
 EditorState& Editor();
