@@ -84,14 +84,16 @@ bool SaveAfterQuestion() {
   return false;
 }
 
-// The window's close button. Without a file the program ends at once; with
-// one the save question comes first, over whatever is on the screen, and
-// the program ends once it is answered. When the save fails the program
-// goes on where it was, so that the changes are not lost.
+// The window's close button. Without a file, or with one that has not
+// changed, the program ends at once; with a changed one the save question
+// comes first, over whatever is on the screen, and the program ends once
+// it is answered. When the save fails the program goes on where it was, so
+// that the changes are not lost.
 void CloseRequested() {
   EditorState& e = Editor();
-  if (!e.fileLoaded) platform::Halt(0);
   if (e.closeQuestionOpen) return;
+  if (e.storeFieldBeingEdited) e.storeFieldBeingEdited();
+  if (!e.fileLoaded || !CountriesDiffer(e.table, e.asLoaded)) platform::Halt(0);
   e.closeQuestionOpen = true;
   WindowRecord* current = CurrentWindow();
   const std::string help = HelpText();
@@ -183,9 +185,14 @@ void RunEditor() {
     if (ChooseDataFile()) {
       if (LoadEditorFacts(e.table, e.dataFileName)) {
         e.fileLoaded = true;
+        e.asLoaded = CopyCountries(e.table);
         EditFile();
         FreeEditorTable(e.table);
         e.fileLoaded = false;
+        e.asLoaded.clear();
+        // The picture belonged to a country of that file.
+        DisposeFactPicture(e.factPicture);
+        e.factPictureShownFor = -1;
       }
       continue;
     }

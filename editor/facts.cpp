@@ -97,6 +97,30 @@ bool SaveEditorFacts(const CountryTable& table, std::string_view baseName) {
   return true;
 }
 
+bool CountriesDiffer(const CountryTable& table, const std::vector<CountryRecord>& before) {
+  if (table.countryCount != before.size()) return true;
+  auto sameFact = [](const FactRecord& a, const FactRecord& b) {
+    if (a.present != b.present) return false;
+    if (!a.present) return true;
+    return a.label == b.label && a.price == b.price && a.picture == b.picture && a.line1 == b.line1 &&
+           HasTwoLines(a) == HasTwoLines(b) && (!HasTwoLines(a) || a.line2 == b.line2);
+  };
+  for (Word c = 1; c <= table.countryCount; ++c) {
+    const CountryRecord& now = *table.entries[c - 1];
+    const CountryRecord& then = before[c - 1];
+    if (now.name != then.name) return true;
+    for (Word k = 0; k < kFactSlots; ++k)
+      if (!sameFact(now.facts[k], then.facts[k])) return true;
+  }
+  return false;
+}
+
+std::vector<CountryRecord> CopyCountries(const CountryTable& table) {
+  std::vector<CountryRecord> copy;
+  for (Word c = 1; c <= table.countryCount; ++c) copy.push_back(*table.entries[c - 1]);
+  return copy;
+}
+
 void FreeEditorTable(CountryTable& table) { ReleaseCountries(table, platform::TheHost().heap); }
 
 }  // namespace velta

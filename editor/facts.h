@@ -4,6 +4,7 @@
 // its saving in the format the game reads.
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "lib/data/countrytable.h"
 
@@ -27,6 +28,12 @@ bool LoadEditorFacts(CountryTable& table, std::string_view baseName);
 // (nothing shown), or after a read or write error (shown with the data file
 // warning); the ".FAK" file is then as it was.
 bool SaveEditorFacts(const CountryTable& table, std::string_view baseName);
+
+// Whether the table holds other countries or facts than `before` (the
+// draw and sale flags aside): whether saving it would change the file.
+bool CountriesDiffer(const CountryTable& table, const std::vector<CountryRecord>& before);
+// The countries of the table, copied.
+std::vector<CountryRecord> CopyCountries(const CountryTable& table);
 
 // Releases every record; no country.
 void FreeEditorTable(CountryTable& table);

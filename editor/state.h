@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "lib/data/countrytable.h"
 #include "lib/data/factpicture.h"
@@ -20,6 +21,8 @@ struct EditorState {
   // its records are of kEditorCountryRecordSize.
   CountryTable table;
   bool fileLoaded = false;   // between a successful load and FreeEditorTable
+  // The countries as they were loaded, to tell whether the file has changed.
+  std::vector<CountryRecord> asLoaded;
   Word currentCountry = 1;   // 1 … countryCount while there is a country
   std::string dataFileName;  // base name of the chosen file, at most 8 characters
 

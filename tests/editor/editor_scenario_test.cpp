@@ -249,7 +249,7 @@ TEST_F(Editing, TheCloseButton) {
       {"yes saves", kOpenFile + Menu(1) + Pick(1) + Type("!") + "close\nkey j\n", true,
        Replaced(kThree, "Альфа-город", "Альфа-город!")},
       {"no leaves the file", kOpenFile + Menu(1) + Pick(1) + Type("!") + "close\nkey n\n", true, kThree},
-      {"in the menu, unchanged", kOpenFile + "close\nkey j\n", true, kThree},
+      {"an unchanged file ends at once", kOpenFile + Menu(1) + Pick(1) + "close\n", false, kThree},
   };
   for (const auto& c : cases) {
     drive_.WriteCp866(kFile, kThree);
@@ -258,6 +258,17 @@ TEST_F(Editing, TheCloseButton) {
     EXPECT_EQ(TextsWith(r.trace, "Ты хочешь сохpанить изменения?").size(), c.asked ? 1u : 0u) << c.what;
     EXPECT_EQ(Saved(), c.file) << c.what;
   }
+}
+
+TEST_F(Editing, WhenTheSaveAfterTheCloseButtonFailsTheEditingGoesOn) {
+  drive_.MakeDir("EUROPA.BAK");
+  const auto r = Edit(kOpenFile + Menu(1) + Pick(1) + Type("!") + "close\nkey j\n" +
+                      "key Enter\n" +  // the notice; the field is edited on
+                      Type("?") + "key Esc\n" + "key Esc\nkey n\nkey Esc\nkey j\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TextsWith(r.trace, "Сохpанить не удалось").size(), 1u);
+  EXPECT_FALSE(TextsWith(r.trace, "Альфа-город!?").empty());
+  EXPECT_EQ(Saved(), kThree);
 }
 
 TEST_F(Editing, TheGamePlaysTheSavedFileWithoutTheHiddenFact) {
