@@ -1,5 +1,6 @@
 #include "editor/columns.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -66,7 +67,9 @@ Word SlotOfEntry(Word country, Word n, bool (*listed)(const FactRecord&)) {
 void SetColumnSign(Word s, int sign) {
   for (Word c = 1; c <= EditorCountryCount(); ++c) {
     Int16& price = EditorCountry(c).facts[s - 1].price;
-    price = static_cast<Int16>(sign * std::abs(static_cast<int>(price)));
+    // −32768 has no positive counterpart: it is shown as 32767.
+    const int magnitude = std::min(std::abs(static_cast<int>(price)), 32767);
+    price = static_cast<Int16>(sign * magnitude);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/columns.h"
 #include "game/velta_main.h"
 #include "platform/codepage.h"
 #include "tests/editor/editor_run.h"
@@ -186,6 +187,17 @@ TEST_F(Editing, APriceIsSetInEveryCountryAndWhatIsNoNumberKeepsTheOldOne) {
   expected = ReplacedEverywhere(expected, "Язык\r\n50", "Язык\r\n-123");
   EXPECT_EQ(Saved(), expected);
   ExpectTheGameLoadsIt();
+}
+
+TEST(PriceField, WhatIsTypedIsThePriceOnlyWhenItIsASigned16BitNumber) {
+  const struct {
+    const char* typed;
+    Int16 price;
+  } cases[] = {{" 25 ", 25}, {"-5", -5}, {"+7", 7}, {"0", 0}, {"", 100},  {"  ", 100},  {"abc", 100},
+               {"1a", 100},  {"+-5", 100}, {"- 5", 100}, {"99999", 100}, {"-32768", -32768}};
+  for (const auto& c : cases) EXPECT_EQ(TypedPrice(c.typed, 100), c.price) << '"' << c.typed << '"';
+  EXPECT_EQ(PriceFieldText(5), "  5 ");
+  EXPECT_EQ(PriceFieldText(-25), "-25 ");
 }
 
 TEST_F(Editing, ANameTypedInAPictureColumnMakesAPictureFact) {
