@@ -32,8 +32,13 @@ const std::string kTextFact = "<>";
 
 bool IsPictureFact(const FactRecord& f) { return f.picture != kTextFact; }
 
-// Whether fact k's column holds pictures: country 1 decides.
-bool IsPictureColumn(Word k) { return HasEditorCountry(1) && IsPictureFact(EditorCountry(1).facts[k - 1]); }
+// Whether fact k's column holds pictures: country 1 decides, when it has
+// a fact k.
+bool IsPictureColumn(Word k) {
+  if (!HasEditorCountry(1)) return false;
+  const FactRecord& f = EditorCountry(1).facts[k - 1];
+  return f.present && IsPictureFact(f);
+}
 
 void ShowAndClear(WindowRecord& w) {
   ShowWindow(w);

@@ -218,6 +218,15 @@ TEST_F(Editing, ANameTypedInAPictureColumnMakesAPictureFact) {
   EXPECT_EQ(TextsWith(r.trace, "Не найден FLB.PCX").size(), 1u);
 }
 
+TEST_F(Editing, AFactThatCountry1LacksIsATextFact) {
+  const std::string shortAlpha = "Альфа\r\n*\r\nСтолица\r\n100\r\n<>\r\nАльфа-город\r\n**\r\n";
+  drive_.WriteCp866(kFile, kHeader + shortAlpha + kBeta);
+  const auto r = Edit(kOpenFile + Menu(1) + Pick(2) + Keys("Down", 3) + Type(" длиннее восьми букв") + "key Esc\n" +
+                      LeaveSaving(true));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Saved(), kHeader + shortAlpha + Replaced(kBeta, "бета\r\n", "бета длиннее восьми букв\r\n"));
+}
+
 TEST_F(Editing, F10InTheMenuStartsTheMarkedEntry) {
   const auto r = Edit(kOpenFile + "key Down\nkey F10\n" + "key Esc\nkey Esc\n" + LeaveSaving(false));
   EXPECT_EQ(r.status, 0) << r.err;
