@@ -85,6 +85,19 @@ TEST_F(Editing, ANameAndAValueAreEditedAndSaved) {
   ExpectTheGameLoadsIt();
 }
 
+TEST_F(Editing, TwoLinesAndTheNextAndPreviousCountry) {
+  const auto r = Edit(kOpenFile + Menu(1) + Pick(2) +
+                      "key Down\nkey Down\n" + Type("!") +  // Бета's language, line 2
+                      "key Up\n" + Type("?") +               // line 1
+                      "key PgUp\n" + Type("#") +             // the same fact of Альфа
+                      "key PgUp\n" + Type("%") +             // no country before Альфа
+                      "key Esc\n" + LeaveSaving(true));
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string expected = Replaced(kThree, "бетский\r\nи ещё один", "бетский?\r\nи ещё один!");
+  expected = Replaced(expected, "альфийский", "альфийский#%");
+  EXPECT_EQ(Saved(), expected);
+}
+
 TEST_F(Editing, NoToTheSaveQuestionLeavesTheFileUntouched) {
   const auto r = Edit(kOpenFile + Menu(1) + Pick(2) + Type("!") + "key Esc\n" + LeaveSaving(false));
   EXPECT_EQ(r.status, 0) << r.err;
