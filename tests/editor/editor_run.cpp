@@ -19,7 +19,7 @@ platform::RunResult RunEditorProgram(const EditorDrive& drive, const std::string
 }
 
 platform::RunResult RunEditorPiece(const EditorDrive& drive, const std::string& script,
-                                   const std::function<void()>& body) {
+                                   const std::function<void()>& body, std::vector<std::string> args) {
   platform::ProgramSpec program = VeltaedProgram();
   program.main = [&body] {
     StartEditorModules();
@@ -29,7 +29,9 @@ platform::RunResult RunEditorPiece(const EditorDrive& drive, const std::string& 
     ShadowOn();
     body();
   };
-  return platform::RunInProcess(program, {"--no-mouse", "--data-dir=" + drive.path()}, script);
+  args.push_back("--no-mouse");
+  args.push_back("--data-dir=" + drive.path());
+  return platform::RunInProcess(program, args, script);
 }
 
 std::string ReadUtf8(const EditorDrive& drive, std::string_view name) { return ToUtf8(drive.Read(name)); }

@@ -24,7 +24,7 @@ platform::RunResult RunEditorProgram(const EditorDrive& drive, const std::string
 // Runs `body` after the editor's module start-ups, graphics mode and the
 // help line; the exit procedures run afterwards.
 platform::RunResult RunEditorPiece(const EditorDrive& drive, const std::string& script,
-                                   const std::function<void()>& body);
+                                   const std::function<void()>& body, std::vector<std::string> args = {});
 
 // The file `name` of the drive in UTF-8.
 std::string ReadUtf8(const EditorDrive& drive, std::string_view name);

@@ -10,6 +10,9 @@
 
 #include "editor/columns.h"
 #include "game/velta_main.h"
+#include "lib/data/messages.h"
+#include "lib/graphics/adapter.h"
+#include "lib/graphics/paint.h"
 #include "platform/codepage.h"
 #include "tests/editor/editor_run.h"
 
@@ -252,6 +255,31 @@ TEST_F(Editing, EscInTheFileListAsksToQuitAndNoShowsTheListAgain) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(TextsWith(r.trace, "Ты хочешь закончить?").size(), 2u);
   EXPECT_EQ(TextsWith(r.trace, "Три страны").size(), 2u) << "the list shown twice";
+}
+
+TEST(EditorStart, TheEditorsOwnWarningColoursOnBothScreens) {
+  EditorDrive drive;
+  for (const char* adapter : {"--adapter=ega", "--adapter=cga"}) {
+    BoxColours warning;
+    Word c0 = 0, c12 = 0, c14 = 0, c15 = 0;
+    bool twoColours = false;
+    testing::RunEditorPiece(
+        drive, "",
+        [&] {
+          warning = WarningColours();
+          c0 = LogicalColour(0), c12 = LogicalColour(12), c14 = LogicalColour(14), c15 = LogicalColour(15);
+          twoColours = MaxColor() == 1;
+        },
+        {adapter});
+    if (twoColours) {
+      EXPECT_EQ(warning.frame, c15) << adapter;
+      EXPECT_EQ(warning.text, c15) << adapter;
+    } else {
+      EXPECT_EQ(warning.frame, c14) << adapter;
+      EXPECT_EQ(warning.text, c12) << adapter;
+    }
+    EXPECT_EQ(warning.back, c0) << adapter;
+  }
 }
 
 TEST(EditorStart, WithoutAFactsFileTheWarningAndTheQuitQuestion) {
