@@ -282,6 +282,26 @@ TEST(EditorStart, TheEditorsOwnWarningColoursOnBothScreens) {
   }
 }
 
+TEST(EditorStart, EveryFactsFileIsListedAndTheOtherFloppyOnlyWhenNoneIsFound) {
+  EditorDrive a;  // the current drive, a floppy
+  testing::TempDir b;
+  const std::vector<std::string> floppies = {"--drive=A=" + a.path(), "--drive=B=" + b.path(), "--current-drive=A"};
+  b.Write("AFRIKA.FAK", FromUtf8("Африка\r\n*\r\nАльфа\r\n**\r\n"));
+  a.WriteCp866("OCEANIA.FAK", "Океания\r\n*\r\nАльфа\r\n**\r\n");
+  auto r = testing::RunEditorProgram(a, "key Esc\nkey j\n", false, floppies);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(TextsWith(r.trace, "Океания").empty()) << "a name the game does not offer";
+  EXPECT_TRUE(TextsWith(r.trace, "Африка").empty()) << "no switch after a file was found";
+
+  std::filesystem::remove(a / "OCEANIA.FAK");
+  // The file of B: is opened, changed and saved there.
+  r = testing::RunEditorProgram(a, kOpenFile + Menu(1) + Pick(1) + Type("!") + "key Esc\n" + LeaveSaving(true), false,
+                                floppies);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ToUtf8(b.Read("AFRIKA.FAK")), "Африка\r\n*\r\nАльфа!\r\n**\r\n");
+  EXPECT_FALSE(b.Exists("AFRIKA.BAK"));
+}
+
 TEST(EditorStart, WithoutAFactsFileTheWarningAndTheQuitQuestion) {
   EditorDrive drive;
   const auto r = testing::RunEditorProgram(drive, "key Enter\nkey j\n");
