@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kNotSameDevice = 17;
-constexpr int kWriteFault = 29;
+constexpr int kNotSameDevice = DosError::kNotSameDevice;
+constexpr int kWriteFault = DosError::kWriteFault;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -196,6 +196,24 @@ int WriteNewContents(const std::string& hostPath, int flags, const std::vector<B
   if (fd < 0) return ErrnoToDos(errno);
   int error = WriteAll(fd, bytes);
   if (::close(fd) != 0 && error == DosError::kNone) error = kWriteFault;
+  return error;
+}
+
+// Waits until the contents of a file or the entries of a folder are on the
+// disk.
+int FlushToDisk(const std::string& hostPath, int flags) {
+  const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return ErrnoToDos(errno);
+  int error = DosError::kNone;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // A folder that cannot be flushed on its own (some file systems) has
+    // its entries flushed with the file system.
+    if (errno == EINVAL && (flags & O_DIRECTORY)) break;
+    error = kWriteFault;
+    break;
+  }
+  ::close(fd);
   return error;
 }
 
@@ -422,6 +440,25 @@ int Dos::Rename(std::string_view from, std::string_view to) {
   if (target.letter != source.letter) return kNotSameDevice;
   if (target.name.empty() || target.entry) return DosError::kAccessDenied;
   return RenameNoReplace(source.HostPath(), target.HostPath());
+}
+
+int Dos::Replace(std::string_view from, std::string_view to) {
+  ResolvedPath source, target;
+  if (int error = Walk(drives_, current_, from, false, source)) return error;
+  if (source.name.empty()) return DosError::kAccessDenied;
+  if (!source.entry) return DosError::kFileNotFound;
+  if (int error = Walk(drives_, current_, to, false, target)) return error;
+  if (target.letter != source.letter) return kNotSameDevice;
+  if (target.name.empty()) return DosError::kAccessDenied;
+  const std::string sourcePath = source.HostPath();
+  const std::string targetPath = target.HostPath();
+  struct stat st;
+  if (::lstat(sourcePath.c_str(), &st) != 0) return ErrnoToDos(errno);
+  if (!S_ISREG(st.st_mode)) return DosError::kAccessDenied;
+  if (::lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  if (int error = FlushToDisk(sourcePath, O_RDONLY)) return error;
+  if (::rename(sourcePath.c_str(), targetPath.c_str()) != 0) return ErrnoToDos(errno);
+  return FlushToDisk(target.hostDir, O_RDONLY | O_DIRECTORY);
 }
 
 int Dos::FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) const {

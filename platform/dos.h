@@ -21,7 +21,9 @@ inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidDrive = 15;
+inline constexpr int kNotSameDevice = 17;
 inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kWriteFault = 29;
 inline constexpr int kFileExists = 80;
 }  // namespace DosError
 
@@ -91,6 +93,15 @@ class Dos {
   int CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes);
   int Erase(std::string_view dosPath);
   int Rename(std::string_view from, std::string_view to);
+  // Puts the file `from` in the place of the file `to` in one step, both on
+  // the same drive: `from` is flushed to the disk, takes the name `to`
+  // (replacing a file of that name, or making a new one), and the folder is
+  // flushed, so that at every moment `to` is either the old file or the
+  // new one, whole. Errors: 2 `from` missing, 3 a folder on the way
+  // missing, 5 access denied (either name is a folder, or the folder cannot
+  // be written), 15 unknown drive, 17 not the same drive, 29 write fault
+  // (the flush failed).
+  int Replace(std::string_view from, std::string_view to);
 
   // Find first / find next. The pattern may hold a drive and directory and
   // wildcards "*" and "?" in the name; names are matched DOS-style (8.3,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "lib/data/factpicture.h"
 #include "lib/data/filenames.h"
 #include "lib/lists/scrolling.h"
 #include "lib/lists/selection.h"
@@ -38,8 +39,7 @@ struct DataGameState {
   bool redrawFacts = false;
   bool turnOver = false;
   bool quitAsked = false;
-  driver::Handle factPicture = 0;
-  bool factPictureLoaded = false;
+  FactPicture factPicture;
 
   // The answer list of the loaded facts file: entry n stands for country
   // answerMap[n − 1].

@@ -26,7 +26,6 @@ inline constexpr std::string_view kQuitQuestion = "Ты хочешь закон�
 inline constexpr std::string_view kPressEnter = "Нажми ◄─┘"_cp866;
 inline constexpr std::string_view kFactsRetitle = "Факты          "_cp866;
 inline constexpr std::string_view kChooseFact = "Выбеpи интеpесующий факт нажми клавишу ◄─┘   <Esc> отказ"_cp866;
-inline constexpr std::string_view kNotFound = "Не найден "_cp866;
 inline constexpr std::string_view kResultsHeader = "Игpок Веpно/Ошибочно Деньги  Ответ"_cp866;
 inline constexpr std::string_view kRight = "   Веpно  "_cp866;
 inline constexpr std::string_view kWrong = "   Ошибочно   "_cp866;

@@ -28,8 +28,5 @@ void ShowFactValue(Word country, Word fact);
 void RevealFacts(Word country);
 // Shows the picture of a picture fact, loading it for the turn when needed.
 void ShowFactPicture(std::string_view name);
-// Fits a picture drawn for 350 screen lines to the height of the screen by
-// dropping rows.
-void SqueezeForCGA(driver::Handle& picture);
 
 }  // namespace velta

@@ -1,6 +1,7 @@
 #include "lib/data/countrytable.h"
 
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "platform/heap.h"
@@ -16,8 +17,8 @@ constexpr std::string_view kCountryEnd = "**";
 // the first failure is kept in `result_` and ends the reading.
 class FactsReader {
  public:
-  FactsReader(platform::TextFile& file, CountryTable& table, platform::Heap& heap)
-      : file_(file), table_(table), heap_(heap) {}
+  FactsReader(platform::TextFile& file, CountryTable& table, platform::Heap& heap, const FactsReading& reading)
+      : file_(file), table_(table), heap_(heap), reading_(reading) {}
 
   FactsReadResult Read() {
     ReleaseCountries(table_, heap_);
@@ -34,11 +35,12 @@ class FactsReader {
   bool ReadAll() {
     std::string title, marker;
     if (!Line(kHeaderLineLength, title) || !Line(kHeaderLineLength, marker)) return false;
-    if (marker.empty() || marker.front() != '*') {
+    if (reading_.markerRequired && (marker.empty() || marker.front() != '*')) {
       result_.outcome = FactsOutcome::Refused;
       result_.refusal = std::move(marker);
       return false;
     }
+    if (reading_.acceptNoCountry && file_.Eof()) return true;
     do {
       if (!ReadCountry()) return false;
     } while (!file_.Eof());
@@ -48,9 +50,9 @@ class FactsReader {
   bool ReadCountry() {
     ++country_;
     fact_ = 0;
-    if (heap_.MaxAvail() < kCountryRecordSize) return Fail(FactsOutcome::NoMemory);
+    if (reading_.testMemory && heap_.MaxAvail() < table_.recordSize) return Fail(FactsOutcome::NoMemory);
     if (country_ > kMaxCountries) return Fail(FactsOutcome::TableFull);
-    heap_.Allocate(kCountryRecordSize);
+    heap_.Allocate(table_.recordSize);
     auto& country = table_.entries[country_ - 1];
     country = std::make_unique<CountryRecord>();
     std::string separator;
@@ -59,7 +61,7 @@ class FactsReader {
       ++fact_;
       FactRecord fact;
       if (!ReadFact(fact, separator)) return false;
-      if (fact.price < 0) {
+      if (fact.price < 0 && reading_.dropNegativePrices) {
         --fact_;  // dropped: the next fact takes its slot
       } else if (fact_ > kFactSlots) {
         return Fail(FactsOutcome::TableFull);
@@ -74,7 +76,7 @@ class FactsReader {
   // Reads the lines of one fact after its separator line, and the next
   // separator line, which for a one-line fact is its line 2.
   bool ReadFact(FactRecord& fact, std::string& separator) {
-    if (!Line(kFactLabelLength, fact.label) || !Price(fact.price) || !Line(kPictureNameLength, fact.picture) ||
+    if (!Line(reading_.labelLength, fact.label) || !Price(fact.price) || !Line(kPictureNameLength, fact.picture) ||
         !Line(kFactLineLength, fact.line1) || !Line(kFactLineLength, fact.line2))
       return false;
     fact.withdrawn = false;
@@ -121,6 +123,7 @@ class FactsReader {
   platform::TextFile& file_;
   CountryTable& table_;
   platform::Heap& heap_;
+  const FactsReading& reading_;
   Word country_ = 0;
   Word fact_ = 0;
   FactsReadResult result_;
@@ -128,18 +131,38 @@ class FactsReader {
 
 }  // namespace
 
-FactsReadResult ReadFactsInto(platform::TextFile& file, CountryTable& table, platform::Heap& heap) {
-  return FactsReader(file, table, heap).Read();
+FactsReadResult ReadFactsInto(platform::TextFile& file, CountryTable& table, platform::Heap& heap,
+                              const FactsReading& reading) {
+  return FactsReader(file, table, heap, reading).Read();
 }
 
 void ReleaseCountries(CountryTable& table, platform::Heap& heap) {
   for (auto& entry : table.entries) {
     if (!entry) continue;
     entry.reset();
-    heap.Release(kCountryRecordSize);
+    heap.Release(table.recordSize);
   }
   table.countryCount = 0;
   table.countriesInPlay = 0;
+}
+
+void WriteCountries(platform::TextFile& file, const CountryTable& table) {
+  for (Word c = 1; c <= table.countryCount; ++c) {
+    const CountryRecord& country = *table.entries[c - 1];
+    file.WriteLine(country.name);
+    for (const FactRecord& fact : country.facts) {
+      if (!fact.present) continue;
+      file.WriteLine("*");
+      file.WriteLine(fact.label);
+      file.WriteLine(std::to_string(fact.price));
+      file.WriteLine(fact.picture);
+      file.WriteLine(fact.line1);
+      // An empty second line is left out, so that the fact is read back as
+      // a one-line fact, not as one whose second line is blank.
+      if (HasTwoLines(fact) && !fact.line2.empty()) file.WriteLine(fact.line2);
+    }
+    file.WriteLine(kCountryEnd);
+  }
 }
 
 }  // namespace velta

@@ -32,6 +32,8 @@ inline constexpr std::size_t kCountryNameLength = 25;
 inline constexpr std::size_t kFactLabelLength = 20;
 inline constexpr std::size_t kPictureNameLength = 8;
 inline constexpr std::size_t kFactLineLength = 56;
+// The editor keeps labels whole: as long as a text line.
+inline constexpr std::size_t kEditorLabelLength = 56;
 
 struct FactRecord {
   std::string label;
@@ -58,6 +60,8 @@ struct CountryRecord {
 
 // Heap bytes of one country record: name 26, used 1, 16 facts of 148.
 inline constexpr std::size_t kCountryRecordSize = 26 + 1 + kFactSlots * (21 + 2 + 1 + 1 + 9 + 57 + 57);
+// The editor's record, whose labels take 57 bytes: 16 facts of 184.
+inline constexpr std::size_t kEditorCountryRecordSize = 26 + 1 + kFactSlots * (57 + 2 + 1 + 1 + 9 + 57 + 57);
 
 struct CountryTable {
   // Entry n (1 … 50) is entries[n − 1]; entries 1 … countryCount hold the
@@ -65,7 +69,33 @@ struct CountryTable {
   std::array<std::unique_ptr<CountryRecord>, kMaxCountries> entries;
   Word countryCount = 0;
   Word countriesInPlay = 0;  // the countries the game draws from: all of them
+  std::size_t recordSize = kCountryRecordSize;  // heap bytes of each record
 };
+
+// What the game's and the editor's readings of a facts file take
+// differently.
+struct FactsReading {
+  std::size_t labelLength = kFactLabelLength;
+  // A marker line that does not begin with "*" refuses the file.
+  bool markerRequired = true;
+  // A fact with a negative price is dropped and its slot taken by the next
+  // fact; otherwise it keeps its slot like any other.
+  bool dropNegativePrices = true;
+  // Before each country the largest free block must hold a record;
+  // otherwise a record is taken without a test (a full heap is then the
+  // run-time error of a heap overflow).
+  bool testMemory = true;
+  // A file that ends right after its two header lines holds no country;
+  // otherwise it is refused at the name of country 1.
+  bool acceptNoCountry = false;
+};
+
+inline constexpr FactsReading kGameReading{};
+inline constexpr FactsReading kEditorReading{.labelLength = kEditorLabelLength,
+                                             .markerRequired = false,
+                                             .dropNegativePrices = false,
+                                             .testMemory = false,
+                                             .acceptNoCountry = true};
 
 enum class FactsOutcome {
   Loaded,
@@ -85,15 +115,25 @@ struct FactsReadResult {
   Word fact = 0;
 };
 
-// Reads a facts file from its start into `table`, whose records are counted
-// on `heap`: before each country the largest free block must hold a country
-// record. A fact with a negative price is dropped and its slot taken by the
-// next fact. Whatever the table held before is released first. On every
-// outcome but Loaded the table is left empty. Pre: `file` is open for
-// reading; it is left open.
-FactsReadResult ReadFactsInto(platform::TextFile& file, CountryTable& table, platform::Heap& heap);
+// Reads a facts file from its start into `table`, whose records (of the
+// table's recordSize) are counted on `heap`, as `reading` says: for the game
+// the largest free block must hold a record before each country, and a fact
+// with a negative price is dropped and its slot taken by the next fact.
+// Nothing is stored past 50 countries or 16 facts of a country (TableFull).
+// Whatever the table held before is released first. On every outcome but
+// Loaded the table is left empty. Pre: `file` is open for reading; it is
+// left open.
+FactsReadResult ReadFactsInto(platform::TextFile& file, CountryTable& table, platform::Heap& heap,
+                              const FactsReading& reading = kGameReading);
 
 // Releases every record of the table back to `heap`; both counts become 0.
 void ReleaseCountries(CountryTable& table, platform::Heap& heap);
+
+// Writes the countries of the table as a facts file writes them after its
+// header: for each country its name, then for each present fact a line
+// "*", the label, the price as a signed decimal number, the picture, line 1
+// and, when the fact has a second line that is not empty, line 2; after the
+// facts of a country a line "**". Lines end with CR LF.
+void WriteCountries(platform::TextFile& file, const CountryTable& table);
 
 }  // namespace velta

@@ -39,7 +39,9 @@ void FindHeadingPicture(std::string_view baseName) {
   picture.IOResult();
 }
 
-void Report(const FactsReadResult& result) {
+}  // namespace
+
+void ReportFactsReading(const FactsReadResult& result) {
   switch (result.outcome) {
     case FactsOutcome::Loaded:
       break;
@@ -57,8 +59,6 @@ void Report(const FactsReadResult& result) {
       break;
   }
 }
-
-}  // namespace
 
 void InitCountryTable() { state = FactsFileState{}; }
 
@@ -82,7 +82,7 @@ bool LoadFactsFile(CountryTable& table, std::string_view baseName) {
   }
   // After a failure the records are released already, so that the box
   // finds the memory they held.
-  Report(result);
+  ReportFactsReading(result);
   return result.outcome == FactsOutcome::Loaded;
 }
 

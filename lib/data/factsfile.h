@@ -30,6 +30,11 @@ void FreeCountryTable(CountryTable& table);
 bool HeadingPictureExists();
 const std::string& HeadingPicturePath();
 
+// Shows the player why a reading failed: the file's refusal line in a note,
+// a lack of memory or a data file error (a 51st country or a 17th fact as
+// DOS error 13) in a warning. Nothing for a loaded file.
+void ReportFactsReading(const FactsReadResult& result);
+
 // The warning for a data file error: "Ошибка в файле данных ," with the
 // country and the fact number, each right-aligned in 4 characters, then
 // " :" and the DOS error text of `code`.

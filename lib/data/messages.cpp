@@ -68,6 +68,12 @@ void InitMessageSettings() {
   settings.picturePrefix = type == 11 ? "V" : type == 8 ? "E" : type == 6 ? "C" : "";
 }
 
+void InitEditorMessageSettings() {
+  InitMessageSettings();
+  auto c = LogicalColour;
+  settings.warning = MaxColor() != 1 ? BoxColours{c(14), c(12), c(0)} : BoxColours{c(15), c(15), c(0)};
+}
+
 const BoxColours& NoteColours() { return settings.note; }
 const BoxColours& WarningColours() { return settings.warning; }
 Word FactsLineColour() { return settings.factsLine; }

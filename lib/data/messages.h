@@ -17,6 +17,9 @@ struct BoxColours {
 
 // Sets the settings below from MaxColor and ScreenType.
 void InitMessageSettings();
+// The editor's settings: those of the game, with its own warning colours
+// (yellow frame and light red text on black on colour screens).
+void InitEditorMessageSettings();
 
 const BoxColours& NoteColours();
 const BoxColours& WarningColours();

@@ -17,7 +17,7 @@
 
 namespace velta {
 
-void StartSharedModules() {
+void StartLibraryModules() {
   InitGraphicsLayer();
   InitPaintErrors();
   InitAdapterDriver();
@@ -33,6 +33,10 @@ void StartSharedModules() {
   InitSelectionLists();
   InitDialogs();
   InitDosErrorTexts();
+}
+
+void StartSharedModules() {
+  StartLibraryModules();
   InitMessageSettings();
 }
 

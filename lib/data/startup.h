@@ -7,7 +7,9 @@ namespace velta {
 // Graphics layer, graphics errors, adapter driver, keyboard, rectangles,
 // mouse driver and pointer, virtual coordinates, window frames, text
 // utilities, window stack, command bar, selection lists, dialogs, DOS error
-// texts, message boxes and display settings.
+// texts.
+void StartLibraryModules();
+// The library modules, then the game's message boxes and display settings.
 void StartSharedModules();
 
 }  // namespace velta

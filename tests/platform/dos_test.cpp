@@ -211,6 +211,32 @@ TEST_F(DosTest, EraseAndRename) {
   EXPECT_EQ(Find("AFRIKA.*", DosAttr::kAnyFile), std::vector<std::string>{"AFRIKA.BAK"});
 }
 
+TEST_F(DosTest, ReplacePutsAFileInThePlaceOfAnotherInOneStep) {
+  root.Write("afrika.bak", "new africa");
+  ASSERT_EQ(dos.Replace("AFRIKA.BAK", "AFRIKA.FAK"), 0);
+  EXPECT_EQ(root.Read("afrika.fak"), "new africa") << "the file keeps its host name";
+  EXPECT_FALSE(root.Exists("afrika.bak"));
+  EXPECT_EQ(Find("AFRIKA.*", DosAttr::kAnyFile), std::vector<std::string>{"AFRIKA.FAK"});
+  ASSERT_EQ(dos.Replace("EUROPA.FAK", "NEW.FAK"), 0) << "a name that is not there yet";
+  EXPECT_EQ(root.Read("NEW.FAK"), "europe");
+
+  TempDir other;
+  dos.MapDrive('A', other.path());
+  const struct {
+    const char* from;
+    const char* to;
+    int code;
+  } refused[] = {
+      {"NOPE.BAK", "NEW.FAK", DosError::kFileNotFound},   {"NOWHERE\\X.BAK", "NEW.FAK", DosError::kPathNotFound},
+      {"MAPS", "NEW.FAK", DosError::kAccessDenied},        {"NEW.FAK", "MAPS", DosError::kAccessDenied},
+      {"Q:X.BAK", "Q:X.FAK", DosError::kInvalidDrive},     {"NEW.FAK", "A:NEW.FAK", DosError::kNotSameDevice},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(dos.Replace(r.from, r.to), r.code) << r.from << " -> " << r.to;
+    EXPECT_EQ(root.Read("NEW.FAK"), "europe") << r.from << " -> " << r.to;
+  }
+}
+
 TEST_F(DosTest, CurrentDirectoryOfEachDrive) {
   EXPECT_EQ(dos.CurrentDirectory(), "C:\\");
   ASSERT_EQ(dos.ChangeDirectory("maps"), 0);

@@ -1,0 +1,38 @@
+#include "editor/layout.h"
+
+#include "lib/graphics/paint.h"
+
+namespace velta {
+
+Int16 FactRow(const CountryRecord& country, Word k) {
+  Int16 row = 0;
+  for (Word s = 1; s <= k && s <= kFactSlots; ++s) {
+    const FactRecord& f = country.facts[s - 1];
+    if (!IsVisibleFact(f)) continue;
+    ++row;
+    if (s < k && HasTwoLines(f)) ++row;
+  }
+  return row;
+}
+
+Int16 ValueY(const CountryRecord& country, Word k) {
+  const Int16 ch = CharHeight();
+  // The facts window stands this much higher than the buy window.
+  const Int16 lift = static_cast<Int16>(2 * ch + 2);
+  return static_cast<Int16>(ch * (19 - FactRow(country, k)) + CharBase() - lift);
+}
+
+Word LastVisibleFact(const CountryRecord& country) {
+  for (Word k = kFactSlots; k >= 1; --k)
+    if (IsVisibleFact(country.facts[k - 1])) return k;
+  return 0;
+}
+
+Word ShownFactFrom(const CountryRecord& country, Word k) {
+  const Word last = LastVisibleFact(country);
+  if (k < 1) k = 1;
+  while (k < last && !IsVisibleFact(country.facts[k - 1])) ++k;
+  return k > last ? last : k;
+}
+
+}  // namespace velta

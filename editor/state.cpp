@@ -1,0 +1,11 @@
+#include "editor/state.h"
+
+namespace velta {
+
+namespace {
+EditorState state;
+}  // namespace
+
+EditorState& Editor() { return state; }
+
+}  // namespace velta
