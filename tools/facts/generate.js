@@ -3,8 +3,7 @@
 // flag pictures FL_<iso3>.PCX and the heading pictures E<name>.PCX and
 // C<name>.PCX into the data directory.
 //   node generate.js DATA_DIR PCXCONV
-// Sources: the npm packages pinned by package-lock.json, Debian's iso-codes,
-// the names and capitals tables in tools/countries, and lib/tables.js.
+// Sources: the npm packages pinned by package-lock.json, the names and capitals tables in tools/countries, and lib/tables.js.
 
 const fs = require('fs');
 const os = require('os');
@@ -14,7 +13,6 @@ const cp866 = require('./lib/cp866');
 const tables = require('./lib/tables');
 const pictures = require('./lib/pictures');
 
-const ISO_639_3 = '/usr/share/iso-codes/json/iso_639-3.json';
 const COUNTRIES_DIR = path.join(__dirname, '..', 'countries');
 
 // Limits of the facts file and of the game's screen.
@@ -74,34 +72,76 @@ function formatArea(km2) {
   return groupDigits(Math.round(km2));
 }
 
-// Joins items with ", " into one line, or into two when they do not fit;
-// items that fit in neither are summed up as "и ещё N".
+// Lays out items joined with ", " in one line, or in two when they do not
+// fit in one. Items are texts or { text, weight }: when even two lines are
+// too short, the items of least weight are left out and counted at the end
+// as "и ещё N", so that the weightiest ones are always shown. Items keep
+// their order.
 function listLines(items) {
-  const one = items.join(', ');
-  if (one.length <= MAX_LINE) return [one];
-  for (let shown = items.length; shown > 0; shown--) {
-    const rest = items.length - shown;
-    const tail = rest > 0 ? ` и ещё ${rest}` : '';
-    const lines = [''];
-    let ok = true;
-    items.slice(0, shown).forEach((item, i) => {
-      const last = i === shown - 1;
-      const piece = item + (last ? tail : ',');
-      const current = lines[lines.length - 1];
-      const joined = current ? `${current} ${piece}` : piece;
-      if (joined.length <= MAX_LINE) lines[lines.length - 1] = joined;
-      else if (lines.length < 2 && piece.length <= MAX_LINE) lines.push(piece);
-      else ok = false;
-    });
-    if (ok) return lines;
+  const all = items.map((item, order) => (typeof item === 'string' ? { text: item, weight: 0, order } : { ...item, order }));
+  const dropOrder = [...all].sort((a, b) => a.weight - b.weight || b.order - a.order);
+  for (let left = 0; left < all.length; left++) {
+    const gone = new Set(dropOrder.slice(0, left));
+    const lines = layOut(all.filter((i) => !gone.has(i)).map((i) => i.text), left);
+    if (lines) return lines;
   }
-  fail(`cannot fit ${one}`);
+  fail(`cannot fit ${all.map((i) => i.text).join(', ')}`);
+}
+
+// The texts in one or two lines of at most MAX_LINE characters, "и ещё N"
+// after the last when N are left out; null when they do not fit.
+function layOut(texts, left) {
+  const tail = left > 0 ? ` и ещё ${left}` : '';
+  const one = texts.join(', ') + tail;
+  if (one.length <= MAX_LINE) return [one];
+  const lines = [''];
+  for (let i = 0; i < texts.length; i++) {
+    const piece = texts[i] + (i === texts.length - 1 ? tail : ',');
+    const current = lines[lines.length - 1];
+    const joined = current ? `${current} ${piece}` : piece;
+    if (joined.length <= MAX_LINE) lines[lines.length - 1] = joined;
+    else if (lines.length < 2 && piece.length <= MAX_LINE) lines.push(piece);
+    else return null;
+  }
+  return lines;
+}
+
+// The languages official at the national level (de jure or de facto), as
+// { code, name, weight }: CLDR's territory data with its official and de
+// facto official languages, one entry per language (scripts and written
+// standards of one language count once), then the corrections of
+// tables.LANGUAGE_CORRECTIONS. The weight is the share of speakers that
+// CLDR gives (0 where it gives none), sorted by Russian name.
+function officialLanguages(src, iso2, iso3) {
+  const population = src.territoryInfo[iso2].languagePopulation;
+  const baseOf = (code) => code.split('_')[0];
+  let codes = Object.entries(population)
+    .filter(([, v]) => v._officialStatus === 'official' || v._officialStatus === 'de_facto_official')
+    .map(([code]) => baseOf(code));
+  // Norwegian's two written standards are one language.
+  if (codes.includes('no')) codes = codes.filter((c) => c !== 'nb' && c !== 'nn');
+  const fix = tables.LANGUAGE_CORRECTIONS[iso3];
+  if (fix) {
+    for (const c of fix.remove || []) if (!codes.includes(c)) fail(`${iso3}: CLDR no longer lists ${c}; check LANGUAGE_CORRECTIONS`);
+    for (const c of fix.add || []) if (codes.includes(c)) fail(`${iso3}: CLDR now lists ${c}; check LANGUAGE_CORRECTIONS`);
+    codes = codes.filter((c) => !(fix.remove || []).includes(c)).concat(fix.add || []);
+  }
+  codes = [...new Set(codes)];
+  if (!codes.length) fail(`${iso3}: no official language`);
+  const share = (code) => Math.max(0, ...Object.entries(population)
+    .filter(([c]) => baseOf(c) === code).map(([, v]) => Number(v._populationPercent) || 0));
+  return codes.map((code) => {
+    const name = (tables.LANGUAGE_RU_IN[iso3] || {})[code] || tables.LANGUAGE_RU[code] || src.ruLanguages[code];
+    if (!name) fail(`no Russian name of language ${code}`);
+    return { code, text: name, name, weight: share(code) };
+  }).sort((a, b) => a.name.localeCompare(b.name, 'ru'));
 }
 
 function loadSources() {
   const req = (name) => require(name);
   const worldCountries = req('world-countries');
   const territoryContainment = req('cldr-core/supplemental/territoryContainment.json').supplemental.territoryContainment;
+  const territoryInfo = req('cldr-core/supplemental/territoryInfo.json').supplemental.territoryInfo;
   const currencyData = req('cldr-core/supplemental/currencyData.json').supplemental.currencyData.region;
   const ruTerritories = req('cldr-localenames-full/main/ru/territories.json').main.ru.localeDisplayNames.territories;
   const ruLanguages = req('cldr-localenames-full/main/ru/languages.json').main.ru.localeDisplayNames.languages;
@@ -109,10 +149,9 @@ function loadSources() {
   const ruZones = req('cldr-dates-full/main/ru/timeZoneNames.json').main.ru.dates.timeZoneNames.zone;
   const enZones = req('cldr-dates-full/main/en/timeZoneNames.json').main.en.dates.timeZoneNames.zone;
   const cj = (file) => req(`country-json/src/${file}`);
-  const iso6393 = JSON.parse(fs.readFileSync(ISO_639_3, 'utf8'))['639-3'];
   return {
-    worldCountries, territoryContainment, currencyData, ruTerritories, ruLanguages, ruCurrencies,
-    ruZones, enZones, iso6393,
+    worldCountries, territoryContainment, territoryInfo, currencyData, ruTerritories, ruLanguages, ruCurrencies,
+    ruZones, enZones,
     cjAbbreviation: cj('country-by-abbreviation.json'),
     cjPopulation: cj('country-by-population.json'),
     cjIndependence: cj('country-by-independence-date.json'),
@@ -224,14 +263,7 @@ function buildCountry(src, row, capital, ctx) {
     return `${name} (${code})`;
   }));
 
-  const languages = (tables.LANGUAGES[row.iso3] || Object.keys(wc.languages)).map((code) => {
-    if (tables.LANGUAGE_RU[code]) return tables.LANGUAGE_RU[code];
-    const entry = src.iso6393.find((e) => e.alpha_3 === code);
-    const name = src.ruLanguages[(entry && entry.alpha_2) || code];
-    if (!name) fail(`no Russian name of language ${code}`);
-    return name;
-  }).sort((a, b) => a.localeCompare(b, 'ru'));
-  facts.languages = listLines(languages);
+  facts.languages = listLines(officialLanguages(src, wc.cca2, row.iso3));
 
   const neighbours = wc.borders.map((b) => {
     const other = ctx.countries.get(b);
