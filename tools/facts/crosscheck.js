@@ -123,6 +123,26 @@ function checkLanguages(shipped, wcByIso3, problems) {
   compareColumn('Языки', shipped, found, problems);
 }
 
+// Neighbours: against world-countries' land borders.
+function checkNeighbours(shipped, wcByIso3, problems) {
+  const ruTerritories = requireOrSkip('cldr-localenames-full/main/ru/territories.json').main.ru.localeDisplayNames.territories;
+  const names = new Map(fs.readFileSync(COUNTRIES_TSV, 'utf8').trim().split('\n').slice(1)
+    .map((l) => l.split('\t')).map((c) => [c[0], c[3]]));
+  const russian = (iso3) => {
+    if (names.has(iso3)) return names.get(iso3);
+    const w = wcByIso3.get(iso3);
+    return ruTerritories[`${w.cca2}-alt-short`] || ruTerritories[w.cca2];
+  };
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const lines = c.facts['Соседи'];
+    const { items } = lines[0] === 'сухопутных границ нет' ? { items: [] } : listItems(lines);
+    const diff = setDifference(items, wcByIso3.get(iso3).borders.map(russian));
+    if (diff.extra.length || diff.missing.length) found.set(iso3, diff);
+  }
+  compareColumn('Соседи', shipped, found, problems);
+}
+
 function main() {
   const dataDir = process.argv[2];
   if (!dataDir) throw new Error('usage: node crosscheck.js DATA_DIR');
@@ -130,6 +150,7 @@ function main() {
   const shipped = readShipped(dataDir);
   const problems = [];
   checkLanguages(shipped, wcByIso3, problems);
+  checkNeighbours(shipped, wcByIso3, problems);
   for (const p of problems) process.stdout.write(`${p}\n`);
   process.stdout.write(`crosscheck: ${shipped.size} countries, ${problems.length} unexplained differences\n`);
   process.exit(problems.length ? 1 : 0);

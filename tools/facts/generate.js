@@ -3,7 +3,8 @@
 // flag pictures FL_<iso3>.PCX and the heading pictures E<name>.PCX and
 // C<name>.PCX into the data directory.
 //   node generate.js DATA_DIR PCXCONV
-// Sources: the npm packages pinned by package-lock.json, the names and capitals tables in tools/countries, and lib/tables.js.
+// Sources: the npm packages pinned by package-lock.json, the land borders
+// that tools/maps writes (tools/countries/borders.tsv), the names and capitals tables in tools/countries, and lib/tables.js.
 
 const fs = require('fs');
 const os = require('os');
@@ -265,12 +266,14 @@ function buildCountry(src, row, capital, ctx) {
 
   facts.languages = listLines(officialLanguages(src, wc.cca2, row.iso3));
 
-  const neighbours = wc.borders.map((b) => {
-    const other = ctx.countries.get(b);
-    if (other) return other.name_ru;
+  const neighbours = (ctx.borders.get(row.iso3) || []).filter((b) => !tables.NOT_A_NEIGHBOUR[b]).map((b) => {
     const w = ctx.wcByIso3.get(b);
-    return src.ruTerritories[`${w.cca2}-alt-short`] || src.ruTerritories[w.cca2];
-  }).sort((a, b) => a.localeCompare(b, 'ru'));
+    if (!w) fail(`${row.iso3}: neighbour ${b} is not in world-countries`);
+    const other = ctx.countries.get(b);
+    const text = other ? other.name_ru : src.ruTerritories[`${w.cca2}-alt-short`] || src.ruTerritories[w.cca2];
+    if (!text) fail(`${row.iso3}: no Russian name of neighbour ${b}`);
+    return { text, weight: w.area };
+  }).sort((a, b) => a.text.localeCompare(b.text, 'ru'));
   facts.neighbours = neighbours.length ? listLines(neighbours) : ['сухопутных границ нет'];
 
   facts.domain = [wc.tld.filter((t) => cp866.encodable(t)).join(', ')];
@@ -325,6 +328,7 @@ function main() {
     subOf,
     wcByIso3: new Map(src.worldCountries.map((c) => [c.cca3, c])),
     countries: new Map(countryRows.map((c) => [c.iso3, c])),
+    borders: new Map(readTsv(path.join(COUNTRIES_DIR, 'borders.tsv')).map((r) => [r.iso3, r.neighbours.split(' ')])),
   };
   const tmpDir = fs.mkdtempSync(path.join(os.tmpdir(), 'velta-facts-'));
   const left = [];
@@ -333,7 +337,7 @@ function main() {
       let countries = countryRows.filter((r) => r.un_region === target.region)
         .map((r) => buildCountry(src, r, capitals.get(r.iso3), ctx));
       // Over the limit: the smallest island states (no land border) go.
-      const islands = countries.filter((c) => ctx.wcByIso3.get(c.iso3).borders.length === 0)
+      const islands = countries.filter((c) => !ctx.borders.has(c.iso3))
         .sort((a, b) => a.area - b.area);
       const dropped = islands.slice(0, Math.max(0, countries.length - MAX_COUNTRIES));
       countries = countries.filter((c) => !dropped.includes(c));

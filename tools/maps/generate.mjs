@@ -4,16 +4,20 @@
 // pointer pictures, the country-number rasters that the tests compare the
 // fills with, and contact sheets to look at.
 //
-//   node generate.mjs --pcxconv PATH [--data DIR] [--tests DIR] [--sheets DIR] [--countries TSV]
+//   node generate.mjs --pcxconv PATH [--data DIR] [--tests DIR] [--sheets DIR] [--countries TSV] [--borders TSV]
+//
+// It also writes the land borders of the atlas, after the same merges, to
+// the borders table (tools/countries/borders.tsv), from which the facts
+// generator takes the neighbours of every country.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { geoPath } from 'd3-geo';
 
 import { WriteIdRaster, WritePgm, WriteTextLines, ToCp866 } from './src/files.mjs';
-import { Centroid, FitObject, LargestPolygon, LoadAtlas, ProjectRings } from './src/geometry.mjs';
+import { Centroid, FitObject, LandBorders, LargestPolygon, LoadAtlas, ProjectRings } from './src/geometry.mjs';
 import { WritePng } from './src/png.mjs';
 import { ArrowPixels, DotPixels } from './src/pointers.mjs';
 import {
@@ -38,6 +42,7 @@ function Options() {
     tests: join(root, 'tests/maps/data'),
     sheets: join(here, 'out'),
     countries: join(root, 'tools/countries/countries.tsv'),
+    borders: join(root, 'tools/countries/borders.tsv'),
     pcxconv: null,
   };
   const argv = process.argv.slice(2);
@@ -408,6 +413,11 @@ function Main() {
   const dot = DotPixels();
   WritePcx(options, work, 'Pil.Pcc', arrow.width, arrow.height, arrow.pixels, 16);
   WritePcx(options, work, 'Punkt.Pcc', dot.width, dot.height, dot.pixels, 16);
+
+  writeFileSync(
+    options.borders,
+    ['iso3\tneighbours', ...LandBorders().map(([iso3, list]) => `${iso3}\t${list.join(' ')}`)].join('\n') + '\n',
+  );
 
   const report = [];
   for (const region of REGIONS) {

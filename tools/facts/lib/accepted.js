@@ -51,4 +51,27 @@ const languages = {
   CHE: { extra: ['немецкий'], missing: ['швейцарский немецкий'], reason: 'the official language is German; Swiss German is its spoken form' },
 };
 
-module.exports = { 'Языки': languages };
+const KOSOVO = 'the maps draw Kosovo as part of Serbia (Security Council resolution 1244)';
+const FRENCH_GUIANA = 'French Guiana is part of France, and the maps draw it so';
+
+const neighbours = {
+  BWA: { missing: ['Замбия'], reason: 'the 150 m border at Kazungula is a point in the 1:50m atlas that the maps draw' },
+  ZMB: { missing: ['Ботсвана'], reason: 'the 150 m border at Kazungula is a point in the 1:50m atlas that the maps draw' },
+  MAR: { missing: ['Испания'], reason: 'the maps do not draw Ceuta and Melilla' },
+  ESP: { missing: ['Гибралтар', 'Марокко'], reason: 'the maps do not draw Gibraltar, Ceuta and Melilla' },
+  BRA: { extra: ['Франция'], missing: ['Французская Гвиана'], reason: FRENCH_GUIANA },
+  SUR: { extra: ['Франция'], missing: ['Французская Гвиана'], reason: FRENCH_GUIANA },
+  FRA: { extra: ['Бразилия', 'Суринам'], reason: FRENCH_GUIANA },
+  CHN: {
+    missing: ['Бутан', 'Гонконг', 'КНДР', 'Макао', 'Таджикистан'],
+    reason: 'Hong Kong and Macao are part of China on the maps; the three smallest neighbours stand behind "и ещё 3"',
+  },
+  RUS: { missing: ['Латвия', 'Литва', 'Эстония'], reason: 'the three smallest neighbours stand behind "и ещё 3"' },
+  LKA: { missing: ['Индия'], reason: 'Sri Lanka is an island' },
+  ALB: { extra: ['Сербия'], missing: ['Косово'], reason: KOSOVO },
+  SRB: { extra: ['Албания'], missing: ['Косово'], reason: KOSOVO },
+  MKD: { missing: ['Косово'], reason: KOSOVO },
+  MNE: { missing: ['Косово'], reason: KOSOVO },
+};
+
+module.exports = { 'Языки': languages, 'Соседи': neighbours };

@@ -72,6 +72,11 @@ const LANGUAGE_CORRECTIONS = {
   NOR: { add: ['se'], source: 'Language Act of Norway, s. 1, in force 1 January 2022: Norwegian and Sami are national languages of equal worth' },
 };
 
+// Areas of the map's border data that are no country and so no neighbour.
+const NOT_A_NEIGHBOUR = {
+  KAS: 'the Siachen glacier region, disputed between India and Pakistan',
+};
+
 // country-json names of countries whose ISO code it gives differently.
 const COUNTRY_JSON_NAME = {
   GBR: 'United Kingdom',
@@ -97,5 +102,5 @@ const FLAG_COLOURS = {
 };
 
 module.exports = {
-  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, COUNTRY_JSON_NAME, INDEPENDENCE, CAPITAL_AS_ATLAS, FLAG_COLOURS,
+  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, COUNTRY_JSON_NAME, INDEPENDENCE, CAPITAL_AS_ATLAS, FLAG_COLOURS,
 };
