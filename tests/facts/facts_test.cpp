@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <span>
 #include <sstream>
@@ -417,6 +418,15 @@ TEST(ShippedFactsFiles, ListAsNeighboursExactlyTheLandBordersOfTheMaps) {
         }
       }
     }
+  }
+}
+
+// Every independence fact means one thing: the year the country became
+// independent, or that it never was dependent; no founding legends.
+TEST(ShippedFactsFiles, GiveAYearOfIndependenceOrSayTheCountryNeverWasDependent) {
+  const std::regex year("(1[0-9]{3}|20[0-2][0-9]) г\\.");
+  for (const auto& [name, value] : FactOfEveryCountry("Независимость")) {
+    EXPECT_TRUE(std::regex_match(value, year) || value == "никогда не была зависимой") << name << ": " << value;
   }
 }
 

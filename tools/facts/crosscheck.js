@@ -143,6 +143,22 @@ function checkNeighbours(shipped, wcByIso3, problems) {
   compareColumn('Соседи', shipped, found, problems);
 }
 
+// Independence: against country-json's years of independence.
+function checkIndependence(shipped, wcByIso3, problems) {
+  const names = requireOrSkip('country-json/src/country-by-abbreviation.json');
+  const years = requireOrSkip('country-json/src/country-by-independence-date.json');
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const cjName = tables.COUNTRY_JSON_NAME[iso3] || (names.find((a) => a.abbreviation === wcByIso3.get(iso3).cca2) || {}).country;
+    const entry = years.find((y) => y.country === cjName);
+    const year = entry && entry.independence;
+    const reference = year === undefined || year === null ? 'нет' : year < 0 ? `${-year} г. до н. э.` : `${year} г.`;
+    const value = c.facts['Независимость'].join(' ');
+    if (value !== reference) found.set(iso3, { value, reference });
+  }
+  compareColumn('Независимость', shipped, found, problems);
+}
+
 function main() {
   const dataDir = process.argv[2];
   if (!dataDir) throw new Error('usage: node crosscheck.js DATA_DIR');
@@ -151,6 +167,7 @@ function main() {
   const problems = [];
   checkLanguages(shipped, wcByIso3, problems);
   checkNeighbours(shipped, wcByIso3, problems);
+  checkIndependence(shipped, wcByIso3, problems);
   for (const p of problems) process.stdout.write(`${p}\n`);
   process.stdout.write(`crosscheck: ${shipped.size} countries, ${problems.length} unexplained differences\n`);
   process.exit(problems.length ? 1 : 0);

@@ -4,7 +4,8 @@
 // C<name>.PCX into the data directory.
 //   node generate.js DATA_DIR PCXCONV
 // Sources: the npm packages pinned by package-lock.json, the land borders
-// that tools/maps writes (tools/countries/borders.tsv), the names and capitals tables in tools/countries, and lib/tables.js.
+// that tools/maps writes (tools/countries/borders.tsv), the years of
+// independence (tools/countries/independence.tsv), the names and capitals tables in tools/countries, and lib/tables.js.
 
 const fs = require('fs');
 const os = require('os');
@@ -30,6 +31,10 @@ const FILES = [
   { base: 'ASIEN', region: 'Asia', title: 'Страны Азии', where: 'в Азии' },
   { base: 'EUROPA', region: 'Europe', title: 'Страны Европы', where: 'в Европе' },
 ];
+
+// The independence fact of a country that was never a colony, protectorate
+// or part of another state.
+const NEVER_DEPENDENT = 'никогда не была зависимой';
 
 // Header line 2: begins with "*" as the game requires, and names the sources.
 const MARKER = '* Источники: world-countries (ODbL 1.0), Unicode CLDR, country-json';
@@ -155,7 +160,6 @@ function loadSources() {
     ruZones, enZones,
     cjAbbreviation: cj('country-by-abbreviation.json'),
     cjPopulation: cj('country-by-population.json'),
-    cjIndependence: cj('country-by-independence-date.json'),
   };
 }
 
@@ -239,13 +243,9 @@ function buildCountry(src, row, capital, ctx) {
   if (!pop || !pop.population) fail(`${row.iso3}: no population`);
   facts.population = [`${groupDigits(pop.population)} чел. (2018)`];
 
-  let year = tables.INDEPENDENCE[row.iso3];
-  if (year === undefined) {
-    const ind = src.cjIndependence.find((p) => p.country === cjName);
-    year = ind && ind.independence;
-  }
-  if (!Number.isInteger(year)) fail(`${row.iso3}: no year of independence`);
-  facts.independence = [year < 0 ? `${-year} г. до н. э.` : `${year} г.`];
+  const independence = ctx.independence.get(row.iso3);
+  if (!independence || !/^(\d{3,4}|-)$/.test(independence.year)) fail(`${row.iso3}: no year in independence.tsv`);
+  facts.independence = [independence.year === '-' ? NEVER_DEPENDENT : `${independence.year} г.`];
 
   const { root, suffixes } = wc.idd;
   let phone = root;
@@ -328,6 +328,7 @@ function main() {
     subOf,
     wcByIso3: new Map(src.worldCountries.map((c) => [c.cca3, c])),
     countries: new Map(countryRows.map((c) => [c.iso3, c])),
+    independence: new Map(readTsv(path.join(COUNTRIES_DIR, 'independence.tsv')).map((r) => [r.iso3, r])),
     borders: new Map(readTsv(path.join(COUNTRIES_DIR, 'borders.tsv')).map((r) => [r.iso3, r.neighbours.split(' ')])),
   };
   const tmpDir = fs.mkdtempSync(path.join(os.tmpdir(), 'velta-facts-'));

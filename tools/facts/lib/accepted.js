@@ -74,4 +74,33 @@ const neighbours = {
   MNE: { missing: ['Косово'], reason: KOSOVO },
 };
 
-module.exports = { 'Языки': languages, 'Соседи': neighbours };
+const independence = {
+  ETH: { shipped: 'никогда не была зависимой', reference: '1000 г. до н. э.', reason: 'a legendary founding date; Ethiopia was never a colony (the Italian occupation of 1936-1941 does not count)' },
+  HND: { shipped: '1821 г.', reference: '1838 г.', reason: '1838 is when Honduras left the Central American federation that it had formed; independence from Spain was 1821' },
+  NIC: { shipped: '1821 г.', reference: '1838 г.', reason: '1838 is when Nicaragua left the Central American federation that it had formed; independence from Spain was 1821' },
+  SLV: { shipped: '1821 г.', reference: '1841 г.', reason: '1841 is when El Salvador left the Central American federation that it had formed; independence from Spain was 1821' },
+  BTN: { shipped: 'никогда не была зависимой', reference: '1910 г.', reason: '1910 is the treaty that let Britain guide its external affairs, not independence' },
+  TLS: { shipped: '2002 г.', reference: 'нет', reason: 'the reference has no year' },
+  LKA: { shipped: '1948 г.', reference: 'нет', reason: 'the reference has no year' },
+  IRN: { shipped: 'никогда не была зависимой', reference: '1906 г.', reason: '1906 is the first constitution; Iran was never a colony' },
+  CHN: { shipped: 'никогда не была зависимой', reference: '1523 г. до н. э.', reason: 'a legendary dynasty date; China was never a colony' },
+  NPL: { shipped: 'никогда не была зависимой', reference: '1923 г.', reason: '1923 is a treaty of friendship with Britain; Nepal was never a colony' },
+  THA: { shipped: 'никогда не была зависимой', reference: '1350 г.', reason: '1350 is the founding of Ayutthaya; Thailand was never a colony' },
+  TUR: { shipped: 'никогда не была зависимой', reference: '1923 г.', reason: '1923 is the proclamation of the republic, which continues the Ottoman state' },
+  JPN: { shipped: 'никогда не была зависимой', reference: '660 г. до н. э.', reason: 'a legendary founding date; Japan was never a colony' },
+  AND: { shipped: 'никогда не была зависимой', reference: '1278 г.', reason: '1278 is the founding of the co-principality' },
+  GBR: { shipped: 'никогда не была зависимой', reference: '1066 г.', reason: '1066 is the Norman conquest' },
+  DEU: { shipped: 'никогда не была зависимой', reference: '1955 г.', reason: '1955 ended the occupation after the war, which does not count' },
+  DNK: { shipped: 'никогда не была зависимой', reference: '800 г.', reason: 'a date of the early kingdom' },
+  ESP: { shipped: 'никогда не была зависимой', reference: '1492 г.', reason: '1492 is the end of the Reconquista' },
+  ITA: { shipped: 'никогда не была зависимой', reference: '1861 г.', reason: '1861 is the unification of Italy' },
+  SMR: { shipped: 'никогда не была зависимой', reference: '885 г.', reason: '885 is an early document; San Marino was founded, by tradition, in 301 and was never part of another state' },
+  FRA: { shipped: 'никогда не была зависимой', reference: '843 г.', reason: '843 is the treaty of Verdun' },
+  LBN: { shipped: '1943 г.', reference: '1941 г.', reason: '1941 is the Free French proclamation; the mandate ended on 22 November 1943' },
+  SYR: { shipped: '1946 г.', reference: '1941 г.', reason: '1941 is the Free French proclamation; the last French troops left on 17 April 1946' },
+  OMN: { shipped: '1650 г.', reference: '1951 г.', reason: '1951 is a treaty of friendship with Britain; Oman has been independent since the Portuguese were driven out in 1650' },
+  IRL: { shipped: '1922 г.', reference: '1921 г.', reason: '1921 is the signing of the treaty; the Irish Free State was established on 6 December 1922' },
+  SWE: { shipped: '1523 г.', reference: '836 г.', reason: '836 is a mission date; Sweden left the Kalmar Union in 1523' },
+};
+
+module.exports = { 'Языки': languages, 'Соседи': neighbours, 'Независимость': independence };

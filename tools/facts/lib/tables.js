@@ -83,12 +83,6 @@ const COUNTRY_JSON_NAME = {
   TLS: 'East Timor',
 };
 
-// Years of independence that country-json leaves empty.
-const INDEPENDENCE = {
-  LKA: 1948,
-  TLS: 2002,
-};
-
 // Capitals written as Russian atlases write them where CLDR's Russian city
 // name differs: the country, and the name that CLDR gives.
 const CAPITAL_AS_ATLAS = {
@@ -102,5 +96,5 @@ const FLAG_COLOURS = {
 };
 
 module.exports = {
-  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, COUNTRY_JSON_NAME, INDEPENDENCE, CAPITAL_AS_ATLAS, FLAG_COLOURS,
+  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
 };
