@@ -15,6 +15,7 @@ const tables = require('./lib/tables');
 const accepted = require('./lib/accepted');
 
 const COUNTRIES_TSV = path.join(__dirname, '..', 'countries', 'countries.tsv');
+const CAPITALS_TSV = path.join(__dirname, '..', 'countries', 'capitals.tsv');
 
 function requireOrSkip(name) {
   try {
@@ -159,6 +160,42 @@ function checkIndependence(shipped, wcByIso3, problems) {
   compareColumn('Независимость', shipped, found, problems);
 }
 
+// Capitals: against world-countries' capitals (English), through the
+// English names of tools/countries/capitals.tsv.
+function checkCapitals(shipped, wcByIso3, problems) {
+  const capitals = new Map(fs.readFileSync(CAPITALS_TSV, 'utf8').trim().split('\n').slice(1)
+    .map((l) => l.split('\t')).map((c) => [c[0], { en: c[1], ru: c[2], fact: c[3] || c[2] }]));
+  const plain = (name) => name.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const value = c.facts['Столица'].join(' ');
+    const row = capitals.get(iso3);
+    const reference = wcByIso3.get(iso3).capital.join(', ');
+    if (!row || row.fact !== value) {
+      problems.push(`Столица ${iso3}: ${value} is not the capital of capitals.tsv`);
+      continue;
+    }
+    if (!wcByIso3.get(iso3).capital.map(plain).includes(plain(row.en))) found.set(iso3, { value: row.en, reference });
+  }
+  compareColumn('Столица', shipped, found, problems);
+}
+
+// Calling codes: against country-json's calling codes.
+function checkCallingCodes(shipped, wcByIso3, problems) {
+  const names = requireOrSkip('country-json/src/country-by-abbreviation.json');
+  const codes = requireOrSkip('country-json/src/country-by-calling-code.json');
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const cjName = tables.COUNTRY_JSON_NAME[iso3] || (names.find((a) => a.abbreviation === wcByIso3.get(iso3).cca2) || {}).country;
+    const entry = codes.find((e) => e.country === cjName);
+    const reference = entry ? String(entry.calling_code) : 'нет';
+    const value = c.facts['Телефонный код'].join(' ');
+    const digits = value.replace(/^\+/, '').replace(/ \(.*\)$/, '').replace(' ', '');
+    if (digits !== reference) found.set(iso3, { value, reference });
+  }
+  compareColumn('Телефонный код', shipped, found, problems);
+}
+
 function main() {
   const dataDir = process.argv[2];
   if (!dataDir) throw new Error('usage: node crosscheck.js DATA_DIR');
@@ -168,6 +205,8 @@ function main() {
   checkLanguages(shipped, wcByIso3, problems);
   checkNeighbours(shipped, wcByIso3, problems);
   checkIndependence(shipped, wcByIso3, problems);
+  checkCapitals(shipped, wcByIso3, problems);
+  checkCallingCodes(shipped, wcByIso3, problems);
   for (const p of problems) process.stdout.write(`${p}\n`);
   process.stdout.write(`crosscheck: ${shipped.size} countries, ${problems.length} unexplained differences\n`);
   process.exit(problems.length ? 1 : 0);

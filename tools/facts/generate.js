@@ -259,7 +259,7 @@ function buildCountry(src, row, capital, ctx) {
     .filter(([, v]) => !v._to && v._tender !== 'false').map(([code]) => code);
   if (!current.length) fail(`${row.iso3}: no currency`);
   facts.currency = listLines(current.map((code) => {
-    const name = src.ruCurrencies[code] && src.ruCurrencies[code].displayName;
+    const name = (tables.CURRENCY_RU[code] || {}).name || (src.ruCurrencies[code] && src.ruCurrencies[code].displayName);
     if (!name) fail(`no Russian name of currency ${code}`);
     return `${name} (${code})`;
   }));
@@ -276,7 +276,12 @@ function buildCountry(src, row, capital, ctx) {
   }).sort((a, b) => a.text.localeCompare(b.text, 'ru'));
   facts.neighbours = neighbours.length ? listLines(neighbours) : ['сухопутных границ нет'];
 
-  facts.domain = [wc.tld.filter((t) => cp866.encodable(t)).join(', ')];
+  const domains = [...wc.tld];
+  for (const d of (tables.CYRILLIC_DOMAINS[row.iso3] || {}).add || []) {
+    if (domains.includes(d)) fail(`${row.iso3}: world-countries now lists ${d}; check CYRILLIC_DOMAINS`);
+    domains.push(d);
+  }
+  facts.domain = [domains.filter((t) => cp866.encodable(t)).join(', ')];
   facts.capital = [capital.fact_ru || capital.capital_ru];
   facts.flag = [' '];
 

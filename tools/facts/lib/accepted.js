@@ -103,4 +103,16 @@ const independence = {
   SWE: { shipped: '1523 г.', reference: '836 г.', reason: '836 is a mission date; Sweden left the Kalmar Union in 1523' },
 };
 
-module.exports = { 'Языки': languages, 'Соседи': neighbours, 'Независимость': independence };
+const capitals = {
+  SWZ: { shipped: 'Mbabane', reference: 'Lobamba', reason: 'Mbabane is the seat of government; the fact names Lobamba as the royal capital' },
+  USA: { shipped: 'Washington', reference: 'Washington D.C.', reason: 'the same city' },
+  LKA: { shipped: 'Sri Jayawardenepura Kotte', reference: 'Colombo', reason: 'Kotte is the official capital; the fact names Colombo beside it' },
+};
+
+const callingCodes = {
+  DOM: { shipped: '+1 (809, 829, 849)', reference: '1849', reason: 'the reference gives one of the three area codes' },
+  MNE: { shipped: '+382', reference: 'нет', reason: 'the reference has no code for Montenegro' },
+};
+
+module.exports = { 'Языки': languages, 'Соседи': neighbours, 'Независимость': independence,
+  'Столица': capitals, 'Телефонный код': callingCodes };

@@ -83,6 +83,24 @@ const COUNTRY_JSON_NAME = {
   TLS: 'East Timor',
 };
 
+// Russian names of currencies where CLDR's differ from those of the Bank of
+// Russia's official exchange rates (the usage of Russian banks and atlases).
+const CURRENCY_RU = {
+  KZT: { name: 'казахстанский тенге', source: 'Bank of Russia, official rates (CLDR: казахский тенге)' },
+  SZL: { name: 'лилангени', source: 'the country is Eswatini since 2018 (CLDR: свазилендский лилангени)' },
+  XAF: { name: 'франк КФА ВЕАС', source: 'Russian classifier of currencies OK 014: Cyrillic letters (CLDR: BEAC in Latin)' },
+};
+
+// Cyrillic country code domains that world-countries lacks, as delegated in
+// the root zone (IANA root zone database, 2025). Kazakhstan's .қаз has a
+// letter that code page 866 lacks and cannot be shown.
+const CYRILLIC_DOMAINS = {
+  BLR: { add: ['.бел'] },
+  BGR: { add: ['.бг'] },
+  MKD: { add: ['.мкд'] },
+  MNG: { add: ['.мон'] },
+};
+
 // Capitals written as Russian atlases write them where CLDR's Russian city
 // name differs: the country, and the name that CLDR gives.
 const CAPITAL_AS_ATLAS = {
@@ -96,5 +114,5 @@ const FLAG_COLOURS = {
 };
 
 module.exports = {
-  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
+  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
 };
