@@ -285,7 +285,8 @@ function buildCountry(src, row, capital, ctx) {
   facts.capital = [capital.fact_ru || capital.capital_ru];
   facts.flag = [' '];
 
-  return { iso3: row.iso3, iso2: wc.cca2, name: row.name_ru, area: wc.area, population: pop.population, facts };
+  const area = (tables.AREA_KM2[row.iso3] || {}).km2 || wc.area;
+  return { iso3: row.iso3, iso2: wc.cca2, name: row.name_ru, area, population: pop.population, facts };
 }
 
 function writeFactsFile(file, target, countries) {

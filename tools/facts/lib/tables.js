@@ -101,6 +101,12 @@ const CYRILLIC_DOMAINS = {
   MNG: { add: ['.мон'] },
 };
 
+// Areas in km² where world-countries is plainly off, with the source of
+// the figure used.
+const AREA_KM2 = {
+  CHN: { km2: 9596961, source: 'UN Statistics Division, Demographic Yearbook (world-countries 5.1.0 gives 9 706 961, 110 000 km² more)' },
+};
+
 // Capitals written as Russian atlases write them where CLDR's Russian city
 // name differs: the country, and the name that CLDR gives.
 const CAPITAL_AS_ATLAS = {
@@ -114,5 +120,5 @@ const FLAG_COLOURS = {
 };
 
 module.exports = {
-  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
+  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, AREA_KM2, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
 };
