@@ -81,14 +81,14 @@ function formatArea(km2) {
 // Lays out items joined with ", " in one line, or in two when they do not
 // fit in one. Items are texts or { text, weight }: when even two lines are
 // too short, the items of least weight are left out and counted at the end
-// as "и ещё N", so that the weightiest ones are always shown. Items keep
-// their order.
-function listLines(items) {
+// as "и ещё N", so that the weightiest ones are always shown; `unnamed`
+// more are counted there without a name. Items keep their order.
+function listLines(items, unnamed = 0) {
   const all = items.map((item, order) => (typeof item === 'string' ? { text: item, weight: 0, order } : { ...item, order }));
   const dropOrder = [...all].sort((a, b) => a.weight - b.weight || b.order - a.order);
   for (let left = 0; left < all.length; left++) {
     const gone = new Set(dropOrder.slice(0, left));
-    const lines = layOut(all.filter((i) => !gone.has(i)).map((i) => i.text), left);
+    const lines = layOut(all.filter((i) => !gone.has(i)).map((i) => i.text), left + unnamed);
     if (lines) return lines;
   }
   fail(`cannot fit ${all.map((i) => i.text).join(', ')}`);
@@ -264,7 +264,7 @@ function buildCountry(src, row, capital, ctx) {
     return `${name} (${code})`;
   }));
 
-  facts.languages = listLines(officialLanguages(src, wc.cca2, row.iso3));
+  facts.languages = listLines(officialLanguages(src, wc.cca2, row.iso3), (tables.LANGUAGE_CORRECTIONS[row.iso3] || {}).unnamed);
 
   const neighbours = (ctx.borders.get(row.iso3) || []).filter((b) => !tables.NOT_A_NEIGHBOUR[b]).map((b) => {
     const w = ctx.wcByIso3.get(b);

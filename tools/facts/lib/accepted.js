@@ -27,7 +27,6 @@ const languages = {
   RWA: { extra: ['суахили'], reason: 'Swahili official since the law of 2017' },
   ARG: { missing: ['гуарани'], reason: 'Guarani is official in the province of Corrientes only' },
   BLZ: { missing: ['Belizean Creole', 'испанский'], reason: SPOKEN },
-  BOL: { missing: ['гуарани'], reason: 'CLDR names Spanish, Aymara and Quechua; the constitution of 2009 makes all 36 native languages official' },
   ECU: { extra: ['кечуа'], reason: 'Kichwa is an official language of intercultural relations: constitution of 2008, art. 2' },
   JAM: { missing: ['Jamaican Patois'], reason: SPOKEN },
   AZE: { missing: ['русский'], reason: SPOKEN },

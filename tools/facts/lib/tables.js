@@ -44,8 +44,9 @@ const LANGUAGE_RU_IN = {
 
 // Where CLDR's territory data (cldr-core 48.2.0, territoryInfo) lags behind
 // a country's law: languages to add to or remove from its official and de
-// facto official ones (CLDR codes), with the law and its date. The generator
-// fails when CLDR comes to agree, so that the entry is dropped then.
+// facto official ones (CLDR codes), with the law and its date; `unnamed`
+// official languages are counted without a name. The generator fails when
+// CLDR comes to agree, so that the entry is dropped then.
 const LANGUAGE_CORRECTIONS = {
   DZA: { add: ['zgh'], remove: ['fr'], source: 'Constitution of Algeria, art. 3-4: Arabic, and Tamazight official since 7 March 2016; French has no official status' },
   MAR: { add: ['zgh'], remove: ['tzm', 'fr'], source: 'Constitution of Morocco, art. 5, 29 July 2011: Arabic and Amazigh (Standard Moroccan Tamazight); French has no official status' },
@@ -61,6 +62,10 @@ const LANGUAGE_CORRECTIONS = {
   ZWE: {
     add: ['ny', 'bwg', 'kck', 'khi', 'nmq', 'ndc', 'ts', 'st', 'toi', 'tn', 've', 'xh'],
     source: 'Constitution of Zimbabwe, s. 6, 22 May 2013: sixteen officially recognised languages (sign language not listed)',
+  },
+  BOL: {
+    add: ['gn'], unnamed: 33,
+    source: 'Constitution of Bolivia, art. 5, 7 February 2009: Spanish and 36 native languages; the four most spoken are named, the others counted',
   },
   PER: { add: ['ay'], source: 'Constitution of Peru, art. 48, 1993: Spanish, and where they predominate Quechua, Aymara and the other native languages' },
   IRQ: { add: ['ckb'], source: 'Constitution of Iraq, art. 4, 15 October 2005: Arabic and Kurdish' },
