@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <span>
 #include <sstream>
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 
 const fs::path kDataDir = VELTA_SOURCE_DATA_DIR;
 const fs::path kNamesTable = kDataDir / ".." / "tools" / "countries" / "countries.tsv";
+// The land borders of the maps' atlas, written by the maps generator.
+const fs::path kBordersTable = kDataDir / ".." / "tools" / "countries" / "borders.tsv";
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -315,6 +318,117 @@ INSTANTIATE_TEST_SUITE_P(Regions, ShippedFactsFile,
                          ::testing::Values(ShippedFile{"AFRIKA", "Africa", 50}, ShippedFile{"AMERIKA", "Americas", 35},
                                            ShippedFile{"ASIEN", "Asia", 47}, ShippedFile{"EUROPA", "Europe", 43}),
                          [](const auto& info) { return std::string(info.param.base); });
+
+// The cells of a tab-separated table after its header line.
+std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(ReadBytes(path));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream fields(line);
+    while (std::getline(fields, cell, '\t')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A list fact's items (UTF-8) and the number that "и ещё N" leaves out.
+struct ListFact {
+  std::set<std::string> items;
+  int hidden = 0;
+};
+
+ListFact ParseList(std::string text) {
+  ListFact list;
+  const std::string more = " и ещё ";
+  if (const auto at = text.rfind(more); at != std::string::npos) {
+    list.hidden = std::stoi(text.substr(at + more.size()));
+    text.erase(at);
+  }
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find(", ", at), text.size());
+    list.items.insert(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return list;
+}
+
+// The value of the fact labelled `label` of every country of the four
+// files, by country name (UTF-8), its two lines joined by a blank.
+std::map<std::string, std::string> FactOfEveryCountry(const std::string& label) {
+  std::map<std::string, std::string> values;
+  for (const char* base : {"AFRIKA", "AMERIKA", "ASIEN", "EUROPA"}) {
+    const std::vector<std::string> lines = SplitLines(ReadBytes(kDataDir / (std::string(base) + ".FAK")));
+    std::string country;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      if (country.empty()) {
+        country = Utf8(lines[i]);
+      } else if (lines[i] == "**") {
+        country.clear();
+      } else if (lines[i] == "*" && i + 4 < lines.size() && Utf8(lines[i + 1]) == label) {
+        std::string value = Utf8(lines[i + 4]);
+        if (i + 5 < lines.size() && lines[i + 5].front() != '*') value += " " + Utf8(lines[i + 5]);
+        values[country] = value;
+      }
+    }
+  }
+  return values;
+}
+
+// The neighbours of every country are the land borders that the maps draw:
+// every member state listed shares a border with it in the maps' border
+// table, every member state that shares one is listed (unless it stands
+// behind "и ещё N"), and the list counts every area of the table.
+TEST(ShippedFactsFiles, ListAsNeighboursExactlyTheLandBordersOfTheMaps) {
+  std::map<std::string, std::string> isoOfName, nameOfIso;
+  for (const auto& row : ReadTable(kNamesTable))
+    if (row.size() >= 4) isoOfName[row[3]] = row[0], nameOfIso[row[0]] = row[3];
+  std::map<std::string, std::set<std::string>> borders;
+  for (const auto& row : ReadTable(kBordersTable)) {
+    ASSERT_EQ(row.size(), 2u);
+    std::istringstream list(row[1]);
+    for (std::string iso3; list >> iso3;)
+      if (iso3 != "KAS") borders[row[0]].insert(iso3);  // the Siachen glacier region is no country
+  }
+  ASSERT_FALSE(borders.empty()) << kBordersTable;
+  const std::map<std::string, std::string> facts = FactOfEveryCountry("Соседи");
+  ASSERT_EQ(facts.size(), 175u);
+  for (const auto& [name, value] : facts) {
+    SCOPED_TRACE(name + ": " + value);
+    const std::string& iso3 = isoOfName.at(name);
+    const std::set<std::string>& table = borders[iso3];
+    if (value == "сухопутных границ нет") {
+      EXPECT_TRUE(table.empty());
+      continue;
+    }
+    const ListFact list = ParseList(value);
+    EXPECT_EQ(list.items.size() + list.hidden, table.size());
+    for (const std::string& item : list.items) {
+      if (const auto it = isoOfName.find(item); it != isoOfName.end()) {
+        EXPECT_TRUE(table.count(it->second)) << item << " shares no border with it on the maps";
+      }
+    }
+    if (list.hidden == 0) {
+      for (const std::string& other : table) {
+        if (nameOfIso.count(other)) {
+          EXPECT_TRUE(list.items.count(nameOfIso.at(other))) << nameOfIso.at(other) << " is not listed";
+        }
+      }
+    }
+  }
+}
+
+// Every independence fact means one thing: the year the country became
+// independent, or that it never was dependent; no founding legends.
+TEST(ShippedFactsFiles, GiveAYearOfIndependenceOrSayTheCountryNeverWasDependent) {
+  const std::regex year("(1[0-9]{3}|20[0-2][0-9]) г\\.");
+  for (const auto& [name, value] : FactOfEveryCountry("Независимость")) {
+    EXPECT_TRUE(std::regex_match(value, year) || value == "никогда не была зависимой") << name << ": " << value;
+  }
+}
 
 TEST(ShippedFactsFiles, AreExactlyTheFourThatTheGameOffers) {
   std::set<std::string> found;

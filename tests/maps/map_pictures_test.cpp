@@ -188,6 +188,55 @@ TEST_P(MapPictures, PictureKeepsTheColoursOfItsScreen) {
   EXPECT_EQ(fault(), "");
 }
 
+// Marking a filled country fills all of it: every part of it that the
+// picture shows holds one of its points.
+TEST_P(MapPictures, EveryPartOfAFilledCountryHasAPoint) {
+  const std::string name = GetParam();
+  auto raster = ReadIdRaster(name);
+  ASSERT_TRUE(raster);
+  std::map<std::string, int> idOf;
+  for (const auto& [id, entry] : raster->legend)
+    if (!entry.name.empty()) idOf[entry.name] = id;
+  CoordinateFile layout;
+  for (const auto& [countryName, c] : CountriesOf(name, &layout)) {
+    if (!c.fillMark) continue;
+    SCOPED_TRACE(ToUtf8(countryName));
+    std::set<int> filled;
+    for (const MapPoint& p : c.points) {
+      const std::set<int> part = PartAt(*raster, p.x - layout.pictureX, raster->height - 1 - (p.y - layout.pictureY));
+      filled.insert(part.begin(), part.end());
+    }
+    std::size_t pixels = 0;
+    for (std::uint8_t id : raster->ids) pixels += id == idOf[countryName];
+    EXPECT_EQ(filled.size(), pixels) << "pixels of the country that its points do not fill";
+  }
+}
+
+// Gaza, a territory outside the region beside Israel, is land of its own on
+// the Asia maps: marking Israel does not fill it.
+TEST(MapPicturesOfAsia, ShowGazaApartFromIsrael) {
+  for (const char* name : {"EGAASI", "CGAASI"}) {
+    SCOPED_TRACE(name);
+    auto raster = ReadIdRaster(name);
+    ASSERT_TRUE(raster);
+    int palestine = -1;
+    for (const auto& [id, entry] : raster->legend)
+      if (entry.iso3 == "PSE") palestine = id;
+    ASSERT_NE(palestine, -1);
+    // The West Bank and Gaza: two parts of Palestine.
+    std::set<int> seen;
+    int parts = 0;
+    for (int row = 0; row < raster->height; ++row)
+      for (int x = 0; x < raster->width; ++x)
+        if (raster->At(x, row) == palestine && !seen.count(row * raster->width + x)) {
+          const std::set<int> part = PartAt(*raster, x, row);
+          seen.insert(part.begin(), part.end());
+          ++parts;
+        }
+    EXPECT_EQ(parts, 2);
+  }
+}
+
 // The arrow is put up and to the right of a country's first point, the dot
 // at the point itself: both stay inside the map.
 TEST_P(MapPictures, ArrowsAndDotsStayInsideTheMap) {

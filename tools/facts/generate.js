@@ -3,8 +3,9 @@
 // flag pictures FL_<iso3>.PCX and the heading pictures E<name>.PCX and
 // C<name>.PCX into the data directory.
 //   node generate.js DATA_DIR PCXCONV
-// Sources: the npm packages pinned by package-lock.json, Debian's iso-codes,
-// the names and capitals tables in tools/countries, and lib/tables.js.
+// Sources: the npm packages pinned by package-lock.json, the land borders
+// that tools/maps writes (tools/countries/borders.tsv), the years of
+// independence (tools/countries/independence.tsv), the names and capitals tables in tools/countries, and lib/tables.js.
 
 const fs = require('fs');
 const os = require('os');
@@ -14,7 +15,6 @@ const cp866 = require('./lib/cp866');
 const tables = require('./lib/tables');
 const pictures = require('./lib/pictures');
 
-const ISO_639_3 = '/usr/share/iso-codes/json/iso_639-3.json';
 const COUNTRIES_DIR = path.join(__dirname, '..', 'countries');
 
 // Limits of the facts file and of the game's screen.
@@ -31,6 +31,10 @@ const FILES = [
   { base: 'ASIEN', region: 'Asia', title: 'Страны Азии', where: 'в Азии' },
   { base: 'EUROPA', region: 'Europe', title: 'Страны Европы', where: 'в Европе' },
 ];
+
+// The independence fact of a country that was never a colony, protectorate
+// or part of another state.
+const NEVER_DEPENDENT = 'никогда не была зависимой';
 
 // Header line 2: begins with "*" as the game requires, and names the sources.
 const MARKER = '* Источники: world-countries (ODbL 1.0), Unicode CLDR, country-json';
@@ -74,34 +78,76 @@ function formatArea(km2) {
   return groupDigits(Math.round(km2));
 }
 
-// Joins items with ", " into one line, or into two when they do not fit;
-// items that fit in neither are summed up as "и ещё N".
-function listLines(items) {
-  const one = items.join(', ');
-  if (one.length <= MAX_LINE) return [one];
-  for (let shown = items.length; shown > 0; shown--) {
-    const rest = items.length - shown;
-    const tail = rest > 0 ? ` и ещё ${rest}` : '';
-    const lines = [''];
-    let ok = true;
-    items.slice(0, shown).forEach((item, i) => {
-      const last = i === shown - 1;
-      const piece = item + (last ? tail : ',');
-      const current = lines[lines.length - 1];
-      const joined = current ? `${current} ${piece}` : piece;
-      if (joined.length <= MAX_LINE) lines[lines.length - 1] = joined;
-      else if (lines.length < 2 && piece.length <= MAX_LINE) lines.push(piece);
-      else ok = false;
-    });
-    if (ok) return lines;
+// Lays out items joined with ", " in one line, or in two when they do not
+// fit in one. Items are texts or { text, weight }: when even two lines are
+// too short, the items of least weight are left out and counted at the end
+// as "и ещё N", so that the weightiest ones are always shown; `unnamed`
+// more are counted there without a name. Items keep their order.
+function listLines(items, unnamed = 0) {
+  const all = items.map((item, order) => (typeof item === 'string' ? { text: item, weight: 0, order } : { ...item, order }));
+  const dropOrder = [...all].sort((a, b) => a.weight - b.weight || b.order - a.order);
+  for (let left = 0; left < all.length; left++) {
+    const gone = new Set(dropOrder.slice(0, left));
+    const lines = layOut(all.filter((i) => !gone.has(i)).map((i) => i.text), left + unnamed);
+    if (lines) return lines;
   }
-  fail(`cannot fit ${one}`);
+  fail(`cannot fit ${all.map((i) => i.text).join(', ')}`);
+}
+
+// The texts in one or two lines of at most MAX_LINE characters, "и ещё N"
+// after the last when N are left out; null when they do not fit.
+function layOut(texts, left) {
+  const tail = left > 0 ? ` и ещё ${left}` : '';
+  const one = texts.join(', ') + tail;
+  if (one.length <= MAX_LINE) return [one];
+  const lines = [''];
+  for (let i = 0; i < texts.length; i++) {
+    const piece = texts[i] + (i === texts.length - 1 ? tail : ',');
+    const current = lines[lines.length - 1];
+    const joined = current ? `${current} ${piece}` : piece;
+    if (joined.length <= MAX_LINE) lines[lines.length - 1] = joined;
+    else if (lines.length < 2 && piece.length <= MAX_LINE) lines.push(piece);
+    else return null;
+  }
+  return lines;
+}
+
+// The languages official at the national level (de jure or de facto), as
+// { code, name, weight }: CLDR's territory data with its official and de
+// facto official languages, one entry per language (scripts and written
+// standards of one language count once), then the corrections of
+// tables.LANGUAGE_CORRECTIONS. The weight is the share of speakers that
+// CLDR gives (0 where it gives none), sorted by Russian name.
+function officialLanguages(src, iso2, iso3) {
+  const population = src.territoryInfo[iso2].languagePopulation;
+  const baseOf = (code) => code.split('_')[0];
+  let codes = Object.entries(population)
+    .filter(([, v]) => v._officialStatus === 'official' || v._officialStatus === 'de_facto_official')
+    .map(([code]) => baseOf(code));
+  // Norwegian's two written standards are one language.
+  if (codes.includes('no')) codes = codes.filter((c) => c !== 'nb' && c !== 'nn');
+  const fix = tables.LANGUAGE_CORRECTIONS[iso3];
+  if (fix) {
+    for (const c of fix.remove || []) if (!codes.includes(c)) fail(`${iso3}: CLDR no longer lists ${c}; check LANGUAGE_CORRECTIONS`);
+    for (const c of fix.add || []) if (codes.includes(c)) fail(`${iso3}: CLDR now lists ${c}; check LANGUAGE_CORRECTIONS`);
+    codes = codes.filter((c) => !(fix.remove || []).includes(c)).concat(fix.add || []);
+  }
+  codes = [...new Set(codes)];
+  if (!codes.length) fail(`${iso3}: no official language`);
+  const share = (code) => Math.max(0, ...Object.entries(population)
+    .filter(([c]) => baseOf(c) === code).map(([, v]) => Number(v._populationPercent) || 0));
+  return codes.map((code) => {
+    const name = (tables.LANGUAGE_RU_IN[iso3] || {})[code] || tables.LANGUAGE_RU[code] || src.ruLanguages[code];
+    if (!name) fail(`no Russian name of language ${code}`);
+    return { code, text: name, name, weight: share(code) };
+  }).sort((a, b) => a.name.localeCompare(b.name, 'ru'));
 }
 
 function loadSources() {
   const req = (name) => require(name);
   const worldCountries = req('world-countries');
   const territoryContainment = req('cldr-core/supplemental/territoryContainment.json').supplemental.territoryContainment;
+  const territoryInfo = req('cldr-core/supplemental/territoryInfo.json').supplemental.territoryInfo;
   const currencyData = req('cldr-core/supplemental/currencyData.json').supplemental.currencyData.region;
   const ruTerritories = req('cldr-localenames-full/main/ru/territories.json').main.ru.localeDisplayNames.territories;
   const ruLanguages = req('cldr-localenames-full/main/ru/languages.json').main.ru.localeDisplayNames.languages;
@@ -109,13 +155,11 @@ function loadSources() {
   const ruZones = req('cldr-dates-full/main/ru/timeZoneNames.json').main.ru.dates.timeZoneNames.zone;
   const enZones = req('cldr-dates-full/main/en/timeZoneNames.json').main.en.dates.timeZoneNames.zone;
   const cj = (file) => req(`country-json/src/${file}`);
-  const iso6393 = JSON.parse(fs.readFileSync(ISO_639_3, 'utf8'))['639-3'];
   return {
-    worldCountries, territoryContainment, currencyData, ruTerritories, ruLanguages, ruCurrencies,
-    ruZones, enZones, iso6393,
+    worldCountries, territoryContainment, territoryInfo, currencyData, ruTerritories, ruLanguages, ruCurrencies,
+    ruZones, enZones,
     cjAbbreviation: cj('country-by-abbreviation.json'),
     cjPopulation: cj('country-by-population.json'),
-    cjIndependence: cj('country-by-independence-date.json'),
   };
 }
 
@@ -199,13 +243,9 @@ function buildCountry(src, row, capital, ctx) {
   if (!pop || !pop.population) fail(`${row.iso3}: no population`);
   facts.population = [`${groupDigits(pop.population)} чел. (2018)`];
 
-  let year = tables.INDEPENDENCE[row.iso3];
-  if (year === undefined) {
-    const ind = src.cjIndependence.find((p) => p.country === cjName);
-    year = ind && ind.independence;
-  }
-  if (!Number.isInteger(year)) fail(`${row.iso3}: no year of independence`);
-  facts.independence = [year < 0 ? `${-year} г. до н. э.` : `${year} г.`];
+  const independence = ctx.independence.get(row.iso3);
+  if (!independence || !/^(\d{3,4}|-)$/.test(independence.year)) fail(`${row.iso3}: no year in independence.tsv`);
+  facts.independence = [independence.year === '-' ? NEVER_DEPENDENT : `${independence.year} г.`];
 
   const { root, suffixes } = wc.idd;
   let phone = root;
@@ -219,33 +259,34 @@ function buildCountry(src, row, capital, ctx) {
     .filter(([, v]) => !v._to && v._tender !== 'false').map(([code]) => code);
   if (!current.length) fail(`${row.iso3}: no currency`);
   facts.currency = listLines(current.map((code) => {
-    const name = src.ruCurrencies[code] && src.ruCurrencies[code].displayName;
+    const name = (tables.CURRENCY_RU[code] || {}).name || (src.ruCurrencies[code] && src.ruCurrencies[code].displayName);
     if (!name) fail(`no Russian name of currency ${code}`);
     return `${name} (${code})`;
   }));
 
-  const languages = (tables.LANGUAGES[row.iso3] || Object.keys(wc.languages)).map((code) => {
-    if (tables.LANGUAGE_RU[code]) return tables.LANGUAGE_RU[code];
-    const entry = src.iso6393.find((e) => e.alpha_3 === code);
-    const name = src.ruLanguages[(entry && entry.alpha_2) || code];
-    if (!name) fail(`no Russian name of language ${code}`);
-    return name;
-  }).sort((a, b) => a.localeCompare(b, 'ru'));
-  facts.languages = listLines(languages);
+  facts.languages = listLines(officialLanguages(src, wc.cca2, row.iso3), (tables.LANGUAGE_CORRECTIONS[row.iso3] || {}).unnamed);
 
-  const neighbours = wc.borders.map((b) => {
-    const other = ctx.countries.get(b);
-    if (other) return other.name_ru;
+  const neighbours = (ctx.borders.get(row.iso3) || []).filter((b) => !tables.NOT_A_NEIGHBOUR[b]).map((b) => {
     const w = ctx.wcByIso3.get(b);
-    return src.ruTerritories[`${w.cca2}-alt-short`] || src.ruTerritories[w.cca2];
-  }).sort((a, b) => a.localeCompare(b, 'ru'));
+    if (!w) fail(`${row.iso3}: neighbour ${b} is not in world-countries`);
+    const other = ctx.countries.get(b);
+    const text = other ? other.name_ru : src.ruTerritories[`${w.cca2}-alt-short`] || src.ruTerritories[w.cca2];
+    if (!text) fail(`${row.iso3}: no Russian name of neighbour ${b}`);
+    return { text, weight: w.area };
+  }).sort((a, b) => a.text.localeCompare(b.text, 'ru'));
   facts.neighbours = neighbours.length ? listLines(neighbours) : ['сухопутных границ нет'];
 
-  facts.domain = [wc.tld.filter((t) => cp866.encodable(t)).join(', ')];
+  const domains = [...wc.tld];
+  for (const d of (tables.CYRILLIC_DOMAINS[row.iso3] || {}).add || []) {
+    if (domains.includes(d)) fail(`${row.iso3}: world-countries now lists ${d}; check CYRILLIC_DOMAINS`);
+    domains.push(d);
+  }
+  facts.domain = [domains.filter((t) => cp866.encodable(t)).join(', ')];
   facts.capital = [capital.fact_ru || capital.capital_ru];
   facts.flag = [' '];
 
-  return { iso3: row.iso3, iso2: wc.cca2, name: row.name_ru, area: wc.area, population: pop.population, facts };
+  const area = (tables.AREA_KM2[row.iso3] || {}).km2 || wc.area;
+  return { iso3: row.iso3, iso2: wc.cca2, name: row.name_ru, area, population: pop.population, facts };
 }
 
 function writeFactsFile(file, target, countries) {
@@ -293,6 +334,8 @@ function main() {
     subOf,
     wcByIso3: new Map(src.worldCountries.map((c) => [c.cca3, c])),
     countries: new Map(countryRows.map((c) => [c.iso3, c])),
+    independence: new Map(readTsv(path.join(COUNTRIES_DIR, 'independence.tsv')).map((r) => [r.iso3, r])),
+    borders: new Map(readTsv(path.join(COUNTRIES_DIR, 'borders.tsv')).map((r) => [r.iso3, r.neighbours.split(' ')])),
   };
   const tmpDir = fs.mkdtempSync(path.join(os.tmpdir(), 'velta-facts-'));
   const left = [];
@@ -301,7 +344,7 @@ function main() {
       let countries = countryRows.filter((r) => r.un_region === target.region)
         .map((r) => buildCountry(src, r, capitals.get(r.iso3), ctx));
       // Over the limit: the smallest island states (no land border) go.
-      const islands = countries.filter((c) => ctx.wcByIso3.get(c.iso3).borders.length === 0)
+      const islands = countries.filter((c) => !ctx.borders.has(c.iso3))
         .sort((a, b) => a.area - b.area);
       const dropped = islands.slice(0, Math.max(0, countries.length - MAX_COUNTRIES));
       countries = countries.filter((c) => !dropped.includes(c));

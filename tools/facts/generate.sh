@@ -3,7 +3,7 @@
 # AFRIKA.FAK, AMERIKA.FAK, ASIEN.FAK, EUROPA.FAK, FL_*.PCX, E*.PCX, C*.PCX.
 #   tools/facts/generate.sh [PCXCONV]
 # Needs node and npm, and Debian's librsvg2-bin (rsvg-convert), netpbm
-# (pngtopnm) and iso-codes. PCXCONV is the project's pcxconv tool; without
+# (pngtopnm). PCXCONV is the project's pcxconv tool; without
 # it, the target pcxconv is built first in build/facts-tools.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

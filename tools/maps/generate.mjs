@@ -4,16 +4,20 @@
 // pointer pictures, the country-number rasters that the tests compare the
 // fills with, and contact sheets to look at.
 //
-//   node generate.mjs --pcxconv PATH [--data DIR] [--tests DIR] [--sheets DIR] [--countries TSV]
+//   node generate.mjs --pcxconv PATH [--data DIR] [--tests DIR] [--sheets DIR] [--countries TSV] [--borders TSV]
+//
+// It also writes the land borders of the atlas, after the same merges, to
+// the borders table (tools/countries/borders.tsv), from which the facts
+// generator takes the neighbours of every country.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { geoPath } from 'd3-geo';
+import { geoArea, geoCentroid, geoPath } from 'd3-geo';
 
 import { WriteIdRaster, WritePgm, WriteTextLines, ToCp866 } from './src/files.mjs';
-import { Centroid, FitObject, LargestPolygon, LoadAtlas, ProjectRings } from './src/geometry.mjs';
+import { Centroid, FitObject, LandBorders, LargestPolygon, LoadAtlas, ProjectRings } from './src/geometry.mjs';
 import { WritePng } from './src/png.mjs';
 import { ArrowPixels, DotPixels } from './src/pointers.mjs';
 import {
@@ -38,6 +42,7 @@ function Options() {
     tests: join(root, 'tests/maps/data'),
     sheets: join(here, 'out'),
     countries: join(root, 'tools/countries/countries.tsv'),
+    borders: join(root, 'tools/countries/borders.tsv'),
     pcxconv: null,
   };
   const argv = process.argv.slice(2);
@@ -104,8 +109,9 @@ const EGA_RGB = [
 ];
 
 // Sizes in pixels: pieces smaller than SPECK are absorbed by their
-// neighbour; a part of at least FILL pixels gets a point and is filled; a
-// country whose largest part is smaller than SMALL also gets the arrow.
+// neighbour; a country whose largest part has at least FILL pixels is
+// filled, from a point in each of its parts; a country whose largest part
+// is smaller than SMALL also gets the arrow.
 const SIZES = {
   EGA: { speck: 3, fill: 5, small: 160 },
   CGA: { speck: 2, fill: 4, small: 90 },
@@ -172,7 +178,10 @@ function WindowPoint(picture, x, row) {
 function PlaceCountry(country, picture, screen, arrow) {
   const { width, height } = picture;
   const sizes = SIZES[screen.key];
-  const parts = (picture.parts.get(country.number) ?? []).filter((p) => p.pixels.length >= sizes.fill);
+  const all = picture.parts.get(country.number) ?? [];
+  // Filled when its largest part is large enough; then every part, however
+  // small, gets a point, so that marking fills all of the country.
+  const parts = all.length && all[0].pixels.length >= sizes.fill ? all : [];
   // The arrow is put at (x + 2, y + 2) and must stay inside the picture.
   const arrowFits = (x, row) => x + 2 + arrow.width <= width - 1 && row - 2 - arrow.height >= 0;
   if (!parts.length) {
@@ -239,6 +248,18 @@ function SpreadDots(placed, picture, screen, arrow) {
   }
 }
 
+// A filled country keeps the points that its line has room for, largest
+// part first; the parts left without a point (tiny islands of a country of
+// many, such as Indonesia's) are drawn in the border colour, so that no
+// part of a marked country stays unfilled.
+function KeepPointsThatFit(country, placed, picture) {
+  if (placed.marker === '+') return;
+  const { kept } = CountryLine(country, placed);
+  for (const part of placed.parts.slice(kept)) for (const p of part.pixels) picture.labels[p] = BORDER;
+  placed.points = placed.points.slice(0, kept);
+  placed.parts = placed.parts.slice(0, kept);
+}
+
 function Hex2(n) {
   return n.toString(16).toUpperCase().padStart(2, '0');
 }
@@ -265,6 +286,33 @@ function CompareBytes(a, b) {
   return Buffer.compare(ToCp866(a), ToCp866(b));
 }
 
+// Polygons of at least this many km² of land outside the region always
+// show on the map.
+const TERRITORY_KM2 = 300;
+const EARTH_KM2 = 4 * Math.PI * 6371 * 6371;
+
+// A polygon of land outside the region that is smaller than a pixel may
+// cover no pixel centre, or lose its pixels to a member state drawn over it;
+// the member would then seem to hold it (Gaza beside Israel). Each such
+// polygon of at least TERRITORY_KM2 takes the pixel of its centroid where
+// that pixel shows a member state.
+function KeepTerritoriesInSight(ids, width, height, numbered, members, project) {
+  const memberNumbers = new Set(numbered.filter((a) => members.has(a.iso3)).map((a) => a.number));
+  for (const area of numbered) {
+    if (members.has(area.iso3)) continue;
+    const list = area.geometry.type === 'Polygon' ? [area.geometry.coordinates] : area.geometry.coordinates;
+    for (const coordinates of list) {
+      const polygon = { type: 'Polygon', coordinates };
+      if (geoArea(polygon) * EARTH_KM2 / (4 * Math.PI) < TERRITORY_KM2) continue;
+      const at = project(geoCentroid(polygon));
+      if (!at) continue;
+      const [x, y] = at.map(Math.floor);
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      if (memberNumbers.has(ids[y * width + x])) ids[y * width + x] = area.number;
+    }
+  }
+}
+
 // The picture of a region on one screen: country numbers, borders and parts.
 function MakePicture(fitted, screen, areas, members) {
   const width = fitted.width;
@@ -283,7 +331,12 @@ function MakePicture(fitted, screen, areas, members) {
   // Members drawn last, so that they win where shapes overlap.
   shapes.sort((a, b) => a.member - b.member);
   const ids = Rasterise(width, height, shapes);
-  AbsorbSpecks(ids, width, height, SIZES[screen.key].speck);
+  KeepTerritoriesInSight(ids, width, height, numbered, members, (lonlat) => {
+    const xy = fitted.projection(lonlat);
+    return xy && toPixel(xy);
+  });
+  const memberIds = new Set(shapes.filter((s) => s.member).map((s) => s.id));
+  AbsorbSpecks(ids, width, height, SIZES[screen.key].speck, (v) => memberIds.has(v), (v) => v !== SEA && !memberIds.has(v));
   const labels = DrawBorders(ids, width, height);
   const parts = Parts(labels, width, height);
   return {
@@ -409,6 +462,11 @@ function Main() {
   WritePcx(options, work, 'Pil.Pcc', arrow.width, arrow.height, arrow.pixels, 16);
   WritePcx(options, work, 'Punkt.Pcc', dot.width, dot.height, dot.pixels, 16);
 
+  writeFileSync(
+    options.borders,
+    ['iso3\tneighbours', ...LandBorders().map(([iso3, list]) => `${iso3}\t${list.join(' ')}`)].join('\n') + '\n',
+  );
+
   const report = [];
   for (const region of REGIONS) {
     const memberRows = countries.filter((c) => c.region === region.unRegion && region.subregions.includes(c.subregion));
@@ -431,15 +489,16 @@ function Main() {
         m.number = area.number;
       }
       const memberNumbers = new Set([...members.values()].map((m) => m.number));
+      const placed = new Map();
+      for (const m of members.values()) placed.set(m.iso3, PlaceCountry(m, picture, screen, arrow));
+      SpreadDots(placed, picture, screen, arrow);
+      for (const m of members.values()) KeepPointsThatFit(m, placed.get(m.iso3), picture);
       const pixels = PicturePixels(picture, screen, memberNumbers);
       const setName = `${screen.key}${region.key}`;
       WritePcx(options, work, `${setName}.PCX`, picture.width, picture.height, pixels, screen.colours);
 
       const windowWidth = picture.width + 16;
       const windowHeight = picture.height + screen.frameHeight;
-      const placed = new Map();
-      for (const m of members.values()) placed.set(m.iso3, PlaceCountry(m, picture, screen, arrow));
-      SpreadDots(placed, picture, screen, arrow);
 
       // Country numbers for the tests: 1..n in legend order.
       const legend = picture.numbered.filter((a) => picture.parts.has(a.number) || members.has(a.iso3));

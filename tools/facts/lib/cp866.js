@@ -30,4 +30,19 @@ function encode(text) {
   return Buffer.from(out);
 }
 
-module.exports = { encode, encodable };
+// The text of code page 866 bytes (the inverse of encode).
+function decode(bytes) {
+  const chars = new Map();
+  for (const c of [0x0a, 0x0d]) chars.set(c, String.fromCharCode(c));
+  for (let c = 0x20; c < 0x7f; c++) chars.set(c, String.fromCharCode(c));
+  for (let c = 0; c < 32; c++) chars.set(0x80 + c, String.fromCharCode(0x410 + c));
+  for (let c = 0; c < 16; c++) chars.set(0xa0 + c, String.fromCharCode(0x430 + c));
+  for (let c = 0; c < 16; c++) chars.set(0xe0 + c, String.fromCharCode(0x440 + c));
+  for (const [ch, b] of EXTRA) chars.set(b, ch);
+  return [...bytes].map((b) => {
+    if (!chars.has(b)) throw new Error(`byte ${b} is not a character of the facts files`);
+    return chars.get(b);
+  }).join('');
+}
+
+module.exports = { encode, encodable, decode };

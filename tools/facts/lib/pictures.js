@@ -45,7 +45,9 @@ function classify(rgb) {
     if (l < 0.8) return 7;
     return 15;
   }
-  if (h >= 340 || h < 12) return s < 0.55 && v > 0.8 ? 12 : 4;
+  // Flag reds reach a hue of 14° (Uganda's #de3908); from 15° on they are
+  // oranges, which the EGA lacks: they take brown, or yellow when light.
+  if (h >= 340 || h < 15) return s < 0.55 && v > 0.8 ? 12 : 4;
   if (h < 40) return 6;
   if (h < 70) return v >= 0.6 ? 14 : 6;
   if (h < 172) return v > 0.85 && s < 0.7 ? 10 : 2;

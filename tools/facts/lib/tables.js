@@ -20,32 +20,66 @@ const SUBREGION_EN = {
 
 const REGION_EN = { '002': 'Africa', '019': 'Americas', '142': 'Asia', '150': 'Europe', '009': 'Oceania' };
 
-// Russian names of languages that CLDR does not name in Russian.
+// Russian names of languages where CLDR has none, or names a variety more
+// narrowly than the language that the country makes official.
 const LANGUAGE_RU = {
-  prs: 'дари',
-  bjz: 'белизский креольский',
-  zdj: 'коморский',
-  pov: 'гвинейский креольский',
-  jam: 'ямайский креольский',
-  ber: 'берберский',
+  zdj: 'коморский', wni: 'коморский',
   cnr: 'черногорский',
-  hgm: 'нама',
-  kwn: 'квангали',
-  smi: 'саамский',
+  se: 'саамский',
+  nd: 'ндебеле',
+  ckb: 'курдский',
   bwg: 'чибарве',
   kck: 'каланга',
   khi: 'койсанские',
+  nmq: 'намбья',
   ndc: 'ндау',
   toi: 'тонга',
-  zib: 'зимбабвийский жестовый',
 };
 
-// Official languages (ISO 639-3 codes) where world-countries lists a dialect
-// or a language that is not official in that country.
-const LANGUAGES = {
-  AUT: ['deu'],
-  CHE: ['deu', 'fra', 'ita', 'roh'],
-  CZE: ['ces'],
+// Russian names of a language in one country where it has a name of its own
+// there (Afghanistan's Persian is Dari).
+const LANGUAGE_RU_IN = {
+  AFG: { fa: 'дари' },
+};
+
+// Where CLDR's territory data (cldr-core 48.2.0, territoryInfo) lags behind
+// a country's law: languages to add to or remove from its official and de
+// facto official ones (CLDR codes), with the law and its date; `unnamed`
+// official languages are counted without a name. The generator fails when
+// CLDR comes to agree, so that the entry is dropped then.
+const LANGUAGE_CORRECTIONS = {
+  DZA: { add: ['zgh'], remove: ['fr'], source: 'Constitution of Algeria, art. 3-4: Arabic, and Tamazight official since 7 March 2016; French has no official status' },
+  MAR: { add: ['zgh'], remove: ['tzm', 'fr'], source: 'Constitution of Morocco, art. 5, 29 July 2011: Arabic and Amazigh (Standard Moroccan Tamazight); French has no official status' },
+  TUN: { remove: ['fr'], source: 'Constitution of Tunisia, art. 1, 25 July 2022: Arabic only' },
+  NGA: { remove: ['yo'], source: 'Constitution of Nigeria, 1999, s. 55: English; Yoruba, Hausa and Igbo are national, not official languages' },
+  SEN: { remove: ['wo'], source: 'Constitution of Senegal, art. 1, 22 January 2001: French official, Wolof one of the national languages' },
+  MDG: { remove: ['en'], source: 'Constitution of Madagascar, art. 4, 11 December 2010: Malagasy and French' },
+  RWA: { add: ['sw'], source: 'Law No. 02/2017 of 8 February 2017, Official Gazette of Rwanda: Swahili official' },
+  ZAF: {
+    add: ['af', 'nr', 'nso', 'ss', 'st', 'tn', 'ts', 've', 'xh', 'zu'],
+    source: 'Constitution of South Africa, s. 6, 1996: eleven official languages (sign language, official since 2023, is not listed: the column lists spoken languages)',
+  },
+  ZWE: {
+    add: ['ny', 'bwg', 'kck', 'khi', 'nmq', 'ndc', 'ts', 'st', 'toi', 'tn', 've', 'xh'],
+    source: 'Constitution of Zimbabwe, s. 6, 22 May 2013: sixteen officially recognised languages (sign language not listed)',
+  },
+  BOL: {
+    add: ['gn'], unnamed: 33,
+    source: 'Constitution of Bolivia, art. 5, 7 February 2009: Spanish and 36 native languages; the four most spoken are named, the others counted',
+  },
+  PER: { add: ['ay'], source: 'Constitution of Peru, art. 48, 1993: Spanish, and where they predominate Quechua, Aymara and the other native languages' },
+  IRQ: { add: ['ckb'], source: 'Constitution of Iraq, art. 4, 15 October 2005: Arabic and Kurdish' },
+  MKD: { add: ['sq'], source: 'Law on the Use of Languages, in force 14 January 2019: Albanian official nationwide' },
+  MNE: { add: ['cnr'], remove: ['sr'], source: 'Constitution of Montenegro, art. 13, 19 October 2007: Montenegrin' },
+  UKR: { remove: ['ru'], source: 'Constitution of Ukraine, art. 10, and the state language law of 25 April 2019: Ukrainian only' },
+  CHE: { add: ['rm'], remove: ['gsw'], source: 'Federal Constitution of Switzerland, art. 70, 1999: German, French, Italian, and Romansh with its speakers; Swiss German is a spoken form of German' },
+  LIE: { remove: ['gsw'], source: 'Constitution of Liechtenstein, art. 6: German; the Alemannic dialect is a spoken form of it' },
+  NOR: { add: ['se'], source: 'Language Act of Norway, s. 1, in force 1 January 2022: Norwegian and Sami are national languages of equal worth' },
+};
+
+// Areas of the map's border data that are no country and so no neighbour.
+const NOT_A_NEIGHBOUR = {
+  KAS: 'the Siachen glacier region, disputed between India and Pakistan',
 };
 
 // country-json names of countries whose ISO code it gives differently.
@@ -54,10 +88,28 @@ const COUNTRY_JSON_NAME = {
   TLS: 'East Timor',
 };
 
-// Years of independence that country-json leaves empty.
-const INDEPENDENCE = {
-  LKA: 1948,
-  TLS: 2002,
+// Russian names of currencies where CLDR's differ from those of the Bank of
+// Russia's official exchange rates (the usage of Russian banks and atlases).
+const CURRENCY_RU = {
+  KZT: { name: 'казахстанский тенге', source: 'Bank of Russia, official rates (CLDR: казахский тенге)' },
+  SZL: { name: 'лилангени', source: 'the country is Eswatini since 2018 (CLDR: свазилендский лилангени)' },
+  XAF: { name: 'франк КФА ВЕАС', source: 'Russian classifier of currencies OK 014: Cyrillic letters (CLDR: BEAC in Latin)' },
+};
+
+// Cyrillic country code domains that world-countries lacks, as delegated in
+// the root zone (IANA root zone database, 2025). Kazakhstan's .қаз has a
+// letter that code page 866 lacks and cannot be shown.
+const CYRILLIC_DOMAINS = {
+  BLR: { add: ['.бел'] },
+  BGR: { add: ['.бг'] },
+  MKD: { add: ['.мкд'] },
+  MNG: { add: ['.мон'] },
+};
+
+// Areas in km² where world-countries is plainly off, with the source of
+// the figure used.
+const AREA_KM2 = {
+  CHN: { km2: 9596961, source: 'UN Statistics Division, Demographic Yearbook (world-countries 5.1.0 gives 9 706 961, 110 000 km² more)' },
 };
 
 // Capitals written as Russian atlases write them where CLDR's Russian city
@@ -73,5 +125,5 @@ const FLAG_COLOURS = {
 };
 
 module.exports = {
-  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGES, COUNTRY_JSON_NAME, INDEPENDENCE, CAPITAL_AS_ATLAS, FLAG_COLOURS,
+  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, AREA_KM2, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
 };

@@ -92,8 +92,11 @@ function Neighbours4(p, width, size) {
 }
 
 // Pieces of fewer than `minimum` pixels (islands, slivers, gaps between
-// shapes) go to the neighbour they share most of their edge with.
-export function AbsorbSpecks(ids, width, height, minimum) {
+// shapes) go to the neighbour they share most of their edge with. A piece
+// of land outside the region (`outside`) that touches a member state
+// (`isMember`) stays as it is: a small territory such as Gaza is never
+// drawn as part of the member state beside it, nor as a neighbour's.
+export function AbsorbSpecks(ids, width, height, minimum, isMember = () => false, outside = () => false) {
   for (let round = 0; round < 6; ++round) {
     let changed = false;
     const { list } = Components(ids, width, height);
@@ -103,6 +106,7 @@ export function AbsorbSpecks(ids, width, height, minimum) {
       for (const p of pixels)
         for (const q of Neighbours4(p, width, ids.length))
           if (ids[q] !== value) votes.set(ids[q], (votes.get(ids[q]) ?? 0) + 1);
+      if (outside(value) && [...votes.keys()].some(isMember)) continue;
       let best = null;
       let bestVotes = 0;
       for (const [id, n] of votes)

@@ -1,0 +1,117 @@
+'use strict';
+// Differences between the shipped facts and the second sources of
+// crosscheck.js that are known and right: per column and country, what the
+// facts show beyond the reference (extra) and what they lack (missing), or
+// for a one-value column the two values, and why the facts are right.
+// Second sources: Языки, Соседи and Столица against world-countries,
+// Независимость and Телефонный код against country-json.
+
+const SPOKEN = 'the reference lists languages spoken; the facts list only those official at the national level';
+
+const languages = {
+  DZA: { extra: ['тамазигхтский'], reason: 'Tamazight official since the constitution of 2016' },
+  BDI: { extra: ['английский'], reason: 'English official since the language law of 2014' },
+  GNB: { missing: ['Upper Guinea Creole'], reason: SPOKEN },
+  COD: { missing: ['конго', 'лингала', 'луба-лулуа', 'суахили'], reason: 'national languages, not official: constitution of 2006, art. 1' },
+  COG: { missing: ['конго', 'лингала'], reason: 'national languages, not official: constitution of 2015, art. 4' },
+  ZWE: {
+    extra: ['намбья'],
+    missing: ['Zimbabwean Sign Language', 'тсонга', 'чибарве', 'южный сото'],
+    reason: 'the reference lacks Nambya; three of the sixteen languages stand behind "и ещё 3", sign language is not listed',
+  },
+  MAR: { extra: ['тамазигхтский'], missing: ['Berber'], reason: 'the same language: the constitution names it Amazigh (Tamazight)' },
+  NAM: {
+    missing: ['Khoekhoe', 'Kwangali', 'африкаанс', 'гереро', 'лози', 'ндонга', 'немецкий', 'тсвана'],
+    reason: 'English is the only official language: constitution of 1990, art. 3',
+  },
+  RWA: { extra: ['суахили'], reason: 'Swahili official since the law of 2017' },
+  ARG: { missing: ['гуарани'], reason: 'Guarani is official in the province of Corrientes only' },
+  BLZ: { missing: ['Belizean Creole', 'испанский'], reason: SPOKEN },
+  ECU: { extra: ['кечуа'], reason: 'Kichwa is an official language of intercultural relations: constitution of 2008, art. 2' },
+  JAM: { missing: ['Jamaican Patois'], reason: SPOKEN },
+  AZE: { missing: ['русский'], reason: SPOKEN },
+  AFG: { missing: ['туркменский'], reason: 'Turkmen is official only where most speak it: constitution of 2004, art. 16' },
+  IND: { missing: ['тамильский'], reason: 'Tamil is official in Tamil Nadu, not in the Union' },
+  IRQ: { missing: ['арамейский'], reason: 'Syriac is official only in its areas: constitution of 2005, art. 4' },
+  LBN: { missing: ['французский'], reason: 'Arabic is the only official language: constitution, art. 11' },
+  MYS: { missing: ['английский'], reason: 'Malay is the only official language since the National Language Act of 1967' },
+  TJK: { missing: ['русский'], reason: 'Russian is the language of communication between nations, not official: constitution, art. 2' },
+  TKM: { missing: ['русский'], reason: SPOKEN },
+  UZB: { missing: ['русский'], reason: SPOKEN },
+  AUT: { extra: ['немецкий'], missing: ['Austro-Bavarian German'], reason: 'the official language is German; Bavarian is its spoken dialect' },
+  NOR: {
+    extra: ['норвежский', 'саамский'],
+    missing: ['Sami', 'норвежский букмол', 'нюнорск'],
+    reason: 'bokmål and nynorsk are the two written standards of Norwegian; Sami is the same',
+  },
+  MKD: { extra: ['албанский'], reason: 'Albanian official nationwide since the language law of 2019' },
+  MNE: { extra: ['черногорский'], missing: ['сербский'], reason: 'the reference maps Montenegrin to Serbian; the constitution of 2007 names Montenegrin' },
+  CZE: { missing: ['словацкий'], reason: 'Czech is the official language; Slovak may be used with the authorities' },
+  CHE: { extra: ['немецкий'], missing: ['швейцарский немецкий'], reason: 'the official language is German; Swiss German is its spoken form' },
+};
+
+const KOSOVO = 'the maps draw Kosovo as part of Serbia (Security Council resolution 1244)';
+const FRENCH_GUIANA = 'French Guiana is part of France, and the maps draw it so';
+
+const neighbours = {
+  BWA: { missing: ['Замбия'], reason: 'the 150 m border at Kazungula is a point in the 1:50m atlas that the maps draw' },
+  ZMB: { missing: ['Ботсвана'], reason: 'the 150 m border at Kazungula is a point in the 1:50m atlas that the maps draw' },
+  MAR: { missing: ['Испания'], reason: 'the maps do not draw Ceuta and Melilla' },
+  ESP: { missing: ['Гибралтар', 'Марокко'], reason: 'the maps do not draw Gibraltar, Ceuta and Melilla' },
+  BRA: { extra: ['Франция'], missing: ['Французская Гвиана'], reason: FRENCH_GUIANA },
+  SUR: { extra: ['Франция'], missing: ['Французская Гвиана'], reason: FRENCH_GUIANA },
+  FRA: { extra: ['Бразилия', 'Суринам'], reason: FRENCH_GUIANA },
+  CHN: {
+    missing: ['Бутан', 'Гонконг', 'КНДР', 'Макао', 'Таджикистан'],
+    reason: 'Hong Kong and Macao are part of China on the maps; the three smallest neighbours stand behind "и ещё 3"',
+  },
+  RUS: { missing: ['Латвия', 'Литва', 'Эстония'], reason: 'the three smallest neighbours stand behind "и ещё 3"' },
+  LKA: { missing: ['Индия'], reason: 'Sri Lanka is an island' },
+  ALB: { extra: ['Сербия'], missing: ['Косово'], reason: KOSOVO },
+  SRB: { extra: ['Албания'], missing: ['Косово'], reason: KOSOVO },
+  MKD: { missing: ['Косово'], reason: KOSOVO },
+  MNE: { missing: ['Косово'], reason: KOSOVO },
+};
+
+const independence = {
+  ETH: { shipped: 'никогда не была зависимой', reference: '1000 г. до н. э.', reason: 'a legendary founding date; Ethiopia was never a colony (the Italian occupation of 1936-1941 does not count)' },
+  HND: { shipped: '1821 г.', reference: '1838 г.', reason: '1838 is when Honduras left the Central American federation that it had formed; independence from Spain was 1821' },
+  NIC: { shipped: '1821 г.', reference: '1838 г.', reason: '1838 is when Nicaragua left the Central American federation that it had formed; independence from Spain was 1821' },
+  SLV: { shipped: '1821 г.', reference: '1841 г.', reason: '1841 is when El Salvador left the Central American federation that it had formed; independence from Spain was 1821' },
+  BTN: { shipped: 'никогда не была зависимой', reference: '1910 г.', reason: '1910 is the treaty that let Britain guide its external affairs, not independence' },
+  TLS: { shipped: '2002 г.', reference: 'нет', reason: 'the reference has no year' },
+  LKA: { shipped: '1948 г.', reference: 'нет', reason: 'the reference has no year' },
+  IRN: { shipped: 'никогда не была зависимой', reference: '1906 г.', reason: '1906 is the first constitution; Iran was never a colony' },
+  CHN: { shipped: 'никогда не была зависимой', reference: '1523 г. до н. э.', reason: 'a legendary dynasty date; China was never a colony' },
+  NPL: { shipped: 'никогда не была зависимой', reference: '1923 г.', reason: '1923 is a treaty of friendship with Britain; Nepal was never a colony' },
+  THA: { shipped: 'никогда не была зависимой', reference: '1350 г.', reason: '1350 is the founding of Ayutthaya; Thailand was never a colony' },
+  TUR: { shipped: 'никогда не была зависимой', reference: '1923 г.', reason: '1923 is the proclamation of the republic, which continues the Ottoman state' },
+  JPN: { shipped: 'никогда не была зависимой', reference: '660 г. до н. э.', reason: 'a legendary founding date; Japan was never a colony' },
+  AND: { shipped: 'никогда не была зависимой', reference: '1278 г.', reason: '1278 is the founding of the co-principality' },
+  GBR: { shipped: 'никогда не была зависимой', reference: '1066 г.', reason: '1066 is the Norman conquest' },
+  DEU: { shipped: 'никогда не была зависимой', reference: '1955 г.', reason: '1955 ended the occupation after the war, which does not count' },
+  DNK: { shipped: 'никогда не была зависимой', reference: '800 г.', reason: 'a date of the early kingdom' },
+  ESP: { shipped: 'никогда не была зависимой', reference: '1492 г.', reason: '1492 is the end of the Reconquista' },
+  ITA: { shipped: 'никогда не была зависимой', reference: '1861 г.', reason: '1861 is the unification of Italy' },
+  SMR: { shipped: 'никогда не была зависимой', reference: '885 г.', reason: '885 is an early document; San Marino was founded, by tradition, in 301 and was never part of another state' },
+  FRA: { shipped: 'никогда не была зависимой', reference: '843 г.', reason: '843 is the treaty of Verdun' },
+  LBN: { shipped: '1943 г.', reference: '1941 г.', reason: '1941 is the Free French proclamation; the mandate ended on 22 November 1943' },
+  SYR: { shipped: '1946 г.', reference: '1941 г.', reason: '1941 is the Free French proclamation; the last French troops left on 17 April 1946' },
+  OMN: { shipped: '1650 г.', reference: '1951 г.', reason: '1951 is a treaty of friendship with Britain; Oman has been independent since the Portuguese were driven out in 1650' },
+  IRL: { shipped: '1922 г.', reference: '1921 г.', reason: '1921 is the signing of the treaty; the Irish Free State was established on 6 December 1922' },
+  SWE: { shipped: '1523 г.', reference: '836 г.', reason: '836 is a mission date; Sweden left the Kalmar Union in 1523' },
+};
+
+const capitals = {
+  SWZ: { shipped: 'Mbabane', reference: 'Lobamba', reason: 'Mbabane is the seat of government; the fact names Lobamba as the royal capital' },
+  USA: { shipped: 'Washington', reference: 'Washington D.C.', reason: 'the same city' },
+  LKA: { shipped: 'Sri Jayawardenepura Kotte', reference: 'Colombo', reason: 'Kotte is the official capital; the fact names Colombo beside it' },
+};
+
+const callingCodes = {
+  DOM: { shipped: '+1 (809, 829, 849)', reference: '1849', reason: 'the reference gives one of the three area codes' },
+  MNE: { shipped: '+382', reference: 'нет', reason: 'the reference has no code for Montenegro' },
+};
+
+module.exports = { 'Языки': languages, 'Соседи': neighbours, 'Независимость': independence,
+  'Столица': capitals, 'Телефонный код': callingCodes };
