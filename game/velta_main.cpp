@@ -135,7 +135,7 @@ void VeltaMain() {
 }
 
 platform::ProgramSpec VeltaProgram() {
-  return {"velta", [](platform::Host& host) { driver::Driver::InstallResident(host); }, VeltaMain};
+  return {"velta", [](platform::Host& host) { driver::Driver::InstallResident(host); }, VeltaMain, VeltaHelp()};
 }
 
 }  // namespace velta
