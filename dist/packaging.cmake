@@ -5,8 +5,7 @@ set(CPACK_PACKAGE_VENDOR "The VELTA developers")
 set(CPACK_PACKAGE_CONTACT "The VELTA developers <velta@velta.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "educational game about the countries of the world, in Russian")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "educational game about the countries of the world, in Russian
-VELTA is a quiz game about the countries of the world. In the image game
+    "VELTA is a quiz game about the countries of the world. In the image game
 the player names the countries marked on maps of five regions; in the data
 game up to five players buy facts about a hidden country with play money
 and guess it. The package holds the game velta, its facts editor veltaed
@@ -27,4 +26,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-games.cmake)
 include(CPack)
