@@ -138,5 +138,22 @@ TEST(Options, EveryDescribedOptionIsTaken) {
   }
 }
 
+// Texts reach the manual page as text: a line never starts a request, a
+// backslash is printed, option names keep their hyphens unbroken.
+TEST(Help, ManPageQuotesWhatRoffWouldTakeAsRequests) {
+  ProgramHelp h;
+  h.name = "veltaed";
+  h.summary = "facts editor";
+  h.synopsis = "[OPTION]...";
+  h.description = {".so /etc/passwd", "'br and C:\\DATA"};
+  h.options = {{"--data-dir", "DIR", "a folder"}, {"--help", "[=man]", "help"}};
+  const std::string page = ManPage(h, "1.0", "2026-01-02");
+  EXPECT_EQ(page.rfind(".TH VELTAED 6 \"2026-01-02\" \"VELTA 1.0\" \"Games\"\n", 0), 0u) << page;
+  for (const char* line : {"\n\\&.so /etc/passwd\n", "\n\\&'br and C:\\eDATA\n", "\n.BI \\-\\-data\\-dir= DIR\n",
+                           "\n.BR \\-\\-help \"[=man]\"\n", "\nveltaed \\- facts editor\n"}) {
+    EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
+  }
+}
+
 }  // namespace
 }  // namespace velta::platform
