@@ -7,9 +7,6 @@ namespace velta {
 // The program as the runner starts it (with the resident graphics driver).
 platform::ProgramSpec VeltaProgram();
 
-// What the game's --help and manual page tell.
-platform::ProgramHelp VeltaHelp();
-
 // The start-up procedures of the game's modules, in their fixed order.
 void StartGameModules();
 
