@@ -537,9 +537,11 @@ int Dos::FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) const {
   // folder, a user's entry hiding the drive's own of the same name.
   const Drive& drive = drives_.at(dir.letter);
   std::map<std::string, std::string> found;  // DOS name → host path
+  rec.shippedDir.clear();
   auto list = [&](const std::string& root, bool ownFolder) {
     ResolvedPath layer = dir;
     if (LocateOnHost(root, layer) != DosError::kNone) return;
+    if (ownFolder && !drive.userDir.empty()) rec.shippedDir = layer.hostDir;
     for (const HostEntry& e : ListVisible(layer.hostDir)) {
       if (!MatchDosPattern(namePattern, e.dosName)) continue;
       layer.name = e.dosName;
@@ -565,6 +567,9 @@ int Dos::FindNext(SearchRec& rec) const {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) continue;
     Byte attr = AttributesOf(path, st);
+    if (!rec.shippedDir.empty() && fs::path(path).parent_path() == fs::path(rec.shippedDir)) {
+      attr &= static_cast<Byte>(~DosAttr::kReadOnly);
+    }
     if (!AttributesWanted(attr, rec.wantAttr)) continue;
     rec.attr = attr;
     rec.size = S_ISDIR(st.st_mode) ? 0

@@ -56,8 +56,11 @@ struct SearchRec {
   std::uint32_t time = 0;  // packed DOS date (high word) and time (low word)
   std::uint32_t size = 0;
   std::string name;        // 8.3, upper case, at most 12 characters
-  // The search in progress (private to Dos): host paths still to report.
+  // The search in progress (private to Dos): host paths still to report,
+  // and the shipped folder below a user's folder, whose files are written
+  // through that folder and so never read-only.
   std::vector<std::string> pending;
+  std::string shippedDir;
   Byte wantAttr = 0;
 };
 

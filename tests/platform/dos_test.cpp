@@ -299,6 +299,9 @@ TEST_F(UserFolderTest, TheUsersFileHidesTheShippedOneAndScansListEachNameOnce) {
   SearchRec rec;
   ASSERT_EQ(dos.FindFirst("AFRIKA.FAK", DosAttr::kAnyFile, rec), 0);
   EXPECT_EQ(rec.size, 4u);  // the user's file
+  ::chmod((root / "EUROPA.FAK").c_str(), 0444);  // as installed: writes go to the user's folder
+  ASSERT_EQ(dos.FindFirst("EUROPA.FAK", DosAttr::kAnyFile, rec), 0);
+  EXPECT_EQ(rec.attr, DosAttr::kArchive);
   ASSERT_EQ(dos.ChangeDirectory("MAPS"), 0);
   EXPECT_EQ(Read("mine.kar"), "m");
   EXPECT_EQ(Read("world.kar"), "world");

@@ -243,7 +243,10 @@ std::string Number(double value) {
 std::string PathOf(const std::vector<SvgPoint>& points, bool closed) {
   std::string d;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    d += (i == 0 ? "M" : "L") + Number(points[i].x) + " " + Number(points[i].y);
+    d += i == 0 ? 'M' : 'L';
+    d += Number(points[i].x);
+    d += ' ';
+    d += Number(points[i].y);
   }
   return closed ? d + "Z" : d;
 }
