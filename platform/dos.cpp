@@ -353,6 +353,15 @@ int Walk(const std::map<char, Drive>& drives, char current, std::string_view dos
   return LocateOnDrive(drives.at(out.letter), out);
 }
 
+std::string AbsoluteHostDir(const std::string& hostDir) {
+  std::error_code ec;
+  fs::path dir = fs::absolute(hostDir, ec);
+  if (ec) dir = hostDir;
+  std::string path = dir.lexically_normal().string();
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 // Makes `r` name its file in the user folder of drive `d` before a write
 // (creating the folders on the way); an entry of the drive's own folder
 // keeps its host name there and shows again once written. False when the
@@ -375,19 +384,6 @@ bool PlaceInUserFolder(Drive& d, ResolvedPath& r) {
 Dos::Dos(std::string dataDir) {
   MapDrive('C', std::move(dataDir), 0xF8);
 }
-
-namespace {
-
-std::string AbsoluteHostDir(const std::string& hostDir) {
-  std::error_code ec;
-  fs::path dir = fs::absolute(hostDir, ec);
-  if (ec) dir = hostDir;
-  std::string path = dir.lexically_normal().string();
-  if (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-}  // namespace
 
 void Dos::MapDrive(char letter, std::string hostDir, Byte mediaByte) {
   drives_[Upper(letter)] = Drive{AbsoluteHostDir(hostDir), mediaByte, "", "", {}};

@@ -34,8 +34,8 @@ struct Options {
 
 // Parses argv[1..]. On an unknown or malformed option of ours (an argument
 // starting with "--"), returns nullopt and sets `error`.
-// `defaultDataDir` is used when --data-dir is absent and the current
-// directory does not hold the data files (see ResolveDataDir).
+// Without --data-dir the data folders are DefaultDataFolders(); with it,
+// that folder alone.
 std::optional<Options> ParseOptions(const std::vector<std::string>& argv, std::string& error);
 
 struct DataFolders {

@@ -82,13 +82,18 @@ run velta own <<<"${to_list}${play_first}${leave}"
 
 # 3. Screen images swapped to files while memory is short are written in
 # the user's folder: a run on a small heap makes the folder again.
+# Which heap makes a run swap depends on what the run holds in memory, so a
+# few sizes are tried; a heap too small for the game ends it early.
 rm -rf "$user"
 swapped=no
-for heap in 220 240 260 280 200 300; do
-  run velta swap "--heap=$heap" <<<"${to_list}"$'key Enter\nkey Enter\nkey PgDn\nkey Enter\nkey Esc\nkey Esc\nkey j\nkey Enter\n'"${leave}"
-  if [ -d "$user" ]; then swapped=yes; break; fi
+printf '%s' "${to_list}"$'key Enter\nkey Enter\nkey PgDn\nkey Enter\nkey Esc\nkey Esc\nkey j\nkey Enter\n'"${leave}" > "$scratch/swap.txt"
+for heap in 240 220 260 280 200 300 350; do
+  status=0
+  "$prefix/bin/velta" --headless --no-mouse "--heap=$heap" --script="$scratch/swap.txt" >/dev/null 2>&1 || status=$?
+  if [ -d "$user" ] && [ "$status" -eq 0 ]; then swapped=yes; break; fi
+  rm -rf "$user"
 done
-[ "$swapped" = yes ] || fail "no run swapped a screen image to a file"
+[ "$swapped" = yes ] || fail "no run swapped a screen image to a file and ended normally"
 [ -z "$(ls -A "$user")" ] || fail "swap files were left in the user's folder: $(ls -A "$user")"
 
 # 4. The editor saves a changed file into the user's folder (the first facts
