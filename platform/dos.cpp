@@ -365,7 +365,8 @@ std::string AbsoluteHostDir(const std::string& hostDir) {
 // Makes `r` name its file in the user folder of drive `d` before a write
 // (creating the folders on the way); an entry of the drive's own folder
 // keeps its host name there and shows again once written. False when the
-// folders cannot be made.
+// folders cannot be made. Every operation that creates or replaces a file
+// calls it between Walk and the write.
 bool PlaceInUserFolder(Drive& d, ResolvedPath& r) {
   if (d.userDir.empty()) return true;
   if (!r.inUserFolder) {
