@@ -10,6 +10,7 @@
 #include "editor/state.h"
 #include "editor/texts.h"
 #include "lib/data/messages.h"
+#include "lib/data/program_help.h"
 #include "lib/data/sortedlist.h"
 #include "lib/data/startup.h"
 #include "lib/graphics/adapter.h"
@@ -240,7 +241,8 @@ void DrawEditScreen() {
 }
 
 platform::ProgramSpec VeltaedProgram() {
-  return {"veltaed", [](platform::Host& host) { driver::Driver::InstallResident(host); }, RunEditor};
+  return {"veltaed", [](platform::Host& host) { driver::Driver::InstallResident(host); }, RunEditor,
+          VeltaedHelp()};
 }
 
 }  // namespace velta

@@ -8,6 +8,7 @@
 #include "game/screens.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
+#include "lib/data/program_help.h"
 #include "lib/data/sortedlist.h"
 #include "lib/data/startup.h"
 #include "lib/graphics/input.h"
@@ -135,7 +136,7 @@ void VeltaMain() {
 }
 
 platform::ProgramSpec VeltaProgram() {
-  return {"velta", [](platform::Host& host) { driver::Driver::InstallResident(host); }, VeltaMain};
+  return {"velta", [](platform::Host& host) { driver::Driver::InstallResident(host); }, VeltaMain, VeltaHelp()};
 }
 
 }  // namespace velta

@@ -254,6 +254,7 @@ struct ResolvedPath {
   std::string hostDir;
   std::string name;                   // as DOS takes it (8.3, case as given)
   std::optional<std::string> entry;   // host name of the existing entry
+  bool inUserFolder = false;          // hostDir lies in the drive's user folder
   std::string HostPath() const {
     if (name.empty()) return hostDir;
     return Join(hostDir, entry ? *entry : name);
@@ -322,10 +323,79 @@ int LocateOnHost(const std::string& root, ResolvedPath& out) {
   return DosError::kNone;
 }
 
+// The DOS path of a resolved entry below its drive's root, as Drive::hidden
+// keeps it.
+std::string HiddenKey(const ResolvedPath& r) {
+  std::string key;
+  for (const std::string& dir : r.dosDirs) key += dir + "\\";
+  return key + UpperCase(r.name);
+}
+
+// The user folder's host directory for the DOS directories of `r` (which
+// may not exist yet).
+std::string UserDirectoryFor(const Drive& d, const ResolvedPath& r) {
+  std::string dir = d.userDir;
+  for (const std::string& part : r.dosDirs) dir = Join(dir, part);
+  return dir;
+}
+
+// Finds the entry of `out` on a drive: in its user folder first, then in
+// its own folder unless hidden there. A missing entry is placed in the user
+// folder, where it would be created. Error 3 when the directories are in
+// neither folder.
+int LocateOnDrive(const Drive& d, ResolvedPath& out) {
+  if (d.userDir.empty()) return LocateOnHost(d.hostDir, out);
+  ResolvedPath user = out, own = out;
+  const bool inUser = LocateOnHost(d.userDir, user) == DosError::kNone;
+  if (inUser && (user.name.empty() || user.entry)) {
+    out = std::move(user);
+    out.inUserFolder = true;
+    return DosError::kNone;
+  }
+  const int ownError = LocateOnHost(d.hostDir, own);
+  if (!inUser && ownError != DosError::kNone) return ownError;
+  if (ownError == DosError::kNone && (own.name.empty() || (own.entry && !d.hidden.count(HiddenKey(own))))) {
+    out = std::move(own);
+    return DosError::kNone;
+  }
+  out = inUser ? std::move(user) : std::move(own);
+  out.entry.reset();
+  out.hostDir = UserDirectoryFor(d, out);
+  out.inUserFolder = true;
+  return DosError::kNone;
+}
+
 int Walk(const std::map<char, Drive>& drives, char current, std::string_view dosPath,
          bool lastIsDir, ResolvedPath& out) {
   if (int error = ParseDosPath(drives, current, dosPath, lastIsDir, out)) return error;
-  return LocateOnHost(drives.at(out.letter).hostDir, out);
+  return LocateOnDrive(drives.at(out.letter), out);
+}
+
+std::string AbsoluteHostDir(const std::string& hostDir) {
+  std::error_code ec;
+  fs::path dir = fs::absolute(hostDir, ec);
+  if (ec) dir = hostDir;
+  std::string path = dir.lexically_normal().string();
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Makes `r` name its file in the user folder of drive `d` before a write
+// (creating the folders on the way); an entry of the drive's own folder
+// keeps its host name there and shows again once written. False when the
+// folders cannot be made. Every operation that creates or replaces a file
+// calls it between Walk and the write.
+bool PlaceInUserFolder(Drive& d, ResolvedPath& r) {
+  if (d.userDir.empty()) return true;
+  if (!r.inUserFolder) {
+    r.hostDir = UserDirectoryFor(d, r);
+    r.inUserFolder = true;
+  }
+  std::error_code ec;
+  fs::create_directories(r.hostDir, ec);
+  if (!IsDirectory(r.hostDir)) return false;
+  d.hidden.erase(HiddenKey(r));
+  return true;
 }
 
 }  // namespace
@@ -335,12 +405,14 @@ Dos::Dos(std::string dataDir) {
 }
 
 void Dos::MapDrive(char letter, std::string hostDir, Byte mediaByte) {
-  std::error_code ec;
-  fs::path dir = fs::absolute(hostDir, ec);
-  if (ec) dir = hostDir;
-  std::string path = dir.lexically_normal().string();
-  if (path.size() > 1 && path.back() == '/') path.pop_back();
-  drives_[Upper(letter)] = Drive{path, mediaByte, ""};
+  drives_[Upper(letter)] = Drive{AbsoluteHostDir(hostDir), mediaByte, "", "", {}};
+}
+
+void Dos::SetUserFolder(char letter, std::string userDir) {
+  auto it = drives_.find(Upper(letter));
+  if (it == drives_.end()) return;
+  it->second.userDir = userDir.empty() ? "" : AbsoluteHostDir(userDir);
+  it->second.hidden.clear();
 }
 
 bool Dos::HasDrive(char letter) const { return drives_.count(Upper(letter)) != 0; }
@@ -408,6 +480,7 @@ int Dos::WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes) {
   ResolvedPath r;
   if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty() || (r.entry && IsDirectory(r.HostPath()))) return DosError::kAccessDenied;
+  if (!PlaceInUserFolder(drives_.at(r.letter), r)) return DosError::kAccessDenied;
   return WriteNewContents(r.HostPath(), O_CREAT | O_TRUNC, bytes);
 }
 
@@ -416,9 +489,12 @@ int Dos::CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes) {
   if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty()) return DosError::kAccessDenied;
   if (r.entry) return DosError::kFileExists;
+  if (!PlaceInUserFolder(drives_.at(r.letter), r)) return DosError::kAccessDenied;
   return WriteNewContents(r.HostPath(), O_CREAT | O_EXCL | O_NOFOLLOW, bytes);
 }
 
+// With a user folder, erasing a name takes the user's file away and hides
+// the drive's own file of that name for the rest of the run.
 int Dos::Erase(std::string_view dosPath) {
   ResolvedPath r;
   if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
@@ -427,10 +503,18 @@ int Dos::Erase(std::string_view dosPath) {
   std::string path = r.HostPath();
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
-  if (::unlink(path.c_str()) == 0) return DosError::kNone;
-  return errno == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied;
+  Drive& drive = drives_.at(r.letter);
+  if (!drive.userDir.empty() && !r.inUserFolder) {
+    drive.hidden.insert(HiddenKey(r));
+    return DosError::kNone;
+  }
+  if (::unlink(path.c_str()) != 0) return errno == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied;
+  if (!drive.userDir.empty()) drive.hidden.insert(HiddenKey(r));
+  return DosError::kNone;
 }
 
+// With a user folder, the renamed file lands there: a file of the drive's
+// own folder is copied and its old name hidden for the rest of the run.
 int Dos::Rename(std::string_view from, std::string_view to) {
   ResolvedPath source, target;
   if (int error = Walk(drives_, current_, from, false, source)) return error;
@@ -439,7 +523,18 @@ int Dos::Rename(std::string_view from, std::string_view to) {
   if (int error = Walk(drives_, current_, to, false, target)) return error;
   if (target.letter != source.letter) return kNotSameDevice;
   if (target.name.empty() || target.entry) return DosError::kAccessDenied;
-  return RenameNoReplace(source.HostPath(), target.HostPath());
+  Drive& drive = drives_.at(source.letter);
+  if (drive.userDir.empty()) return RenameNoReplace(source.HostPath(), target.HostPath());
+  if (IsDirectory(source.HostPath())) return DosError::kAccessDenied;
+  if (!PlaceInUserFolder(drive, target)) return DosError::kAccessDenied;
+  int error = DosError::kNone;
+  if (source.inUserFolder) {
+    error = RenameNoReplace(source.HostPath(), target.HostPath());
+  } else if (auto bytes = ReadFile(from, error)) {
+    error = WriteNewContents(target.HostPath(), O_CREAT | O_EXCL | O_NOFOLLOW, *bytes);
+  }
+  if (error == DosError::kNone) drive.hidden.insert(HiddenKey(source));
+  return error;
 }
 
 int Dos::Replace(std::string_view from, std::string_view to) {
@@ -450,6 +545,11 @@ int Dos::Replace(std::string_view from, std::string_view to) {
   if (int error = Walk(drives_, current_, to, false, target)) return error;
   if (target.letter != source.letter) return kNotSameDevice;
   if (target.name.empty()) return DosError::kAccessDenied;
+  // With a user folder the new file is made there, so the replacement
+  // lands in the user folder too and the drive's own file stays as it is.
+  Drive& drive = drives_.at(source.letter);
+  if (!drive.userDir.empty() && !source.inUserFolder) return DosError::kAccessDenied;
+  if (!PlaceInUserFolder(drive, target)) return DosError::kAccessDenied;
   const std::string sourcePath = source.HostPath();
   const std::string targetPath = target.HostPath();
   struct stat st;
@@ -458,6 +558,7 @@ int Dos::Replace(std::string_view from, std::string_view to) {
   if (::lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
   if (int error = FlushToDisk(sourcePath, O_RDONLY)) return error;
   if (::rename(sourcePath.c_str(), targetPath.c_str()) != 0) return ErrnoToDos(errno);
+  if (!drive.userDir.empty()) drive.hidden.insert(HiddenKey(source));
   return FlushToDisk(target.hostDir, O_RDONLY | O_DIRECTORY);
 }
 
@@ -472,26 +573,43 @@ int Dos::FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) const {
   if (dirPath.empty()) dirPath = ".";
   if (int error = Walk(drives_, current_, dirPath, true, dir)) return error;
 
-  rec.hostDir = dir.hostDir;
+  // The directory's entries in the user folder and in the drive's own
+  // folder, a user's entry hiding the drive's own of the same name.
+  const Drive& drive = drives_.at(dir.letter);
+  std::map<std::string, std::string> found;  // DOS name → host path
+  rec.shippedDir.clear();
+  auto list = [&](const std::string& root, bool ownFolder) {
+    ResolvedPath layer = dir;
+    if (LocateOnHost(root, layer) != DosError::kNone) return;
+    if (ownFolder && !drive.userDir.empty()) rec.shippedDir = layer.hostDir;
+    for (const HostEntry& e : ListVisible(layer.hostDir)) {
+      if (!MatchDosPattern(namePattern, e.dosName)) continue;
+      layer.name = e.dosName;
+      if (ownFolder && drive.hidden.count(HiddenKey(layer))) continue;
+      found.emplace(e.dosName, Join(layer.hostDir, e.hostName));
+    }
+  };
   rec.wantAttr = attr;
   rec.pending.clear();
   if (!namePattern.empty()) {
-    for (const HostEntry& e : ListVisible(dir.hostDir)) {
-      if (MatchDosPattern(namePattern, e.dosName)) rec.pending.push_back(e.hostName);
-    }
+    if (!drive.userDir.empty()) list(drive.userDir, false);
+    list(drive.hostDir, true);
   }
-  std::reverse(rec.pending.begin(), rec.pending.end());
+  for (auto it = found.rbegin(); it != found.rend(); ++it) rec.pending.push_back(it->second);
   return FindNext(rec);
 }
 
 int Dos::FindNext(SearchRec& rec) const {
   while (!rec.pending.empty()) {
-    std::string hostName = std::move(rec.pending.back());
+    std::string path = std::move(rec.pending.back());
     rec.pending.pop_back();
-    std::string path = Join(rec.hostDir, hostName);
+    std::string hostName = fs::path(path).filename().string();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) continue;
     Byte attr = AttributesOf(path, st);
+    if (!rec.shippedDir.empty() && fs::path(path).parent_path() == fs::path(rec.shippedDir)) {
+      attr &= static_cast<Byte>(~DosAttr::kReadOnly);
+    }
     if (!AttributesWanted(attr, rec.wantAttr)) continue;
     rec.attr = attr;
     rec.size = S_ISDIR(st.st_mode) ? 0
@@ -507,8 +625,19 @@ DiskFree Dos::GetDiskFree(char letter) const {
   DiskFree free;
   free.sectorsPerCluster = 0xFFFF;
   auto it = drives_.find(letter == 0 ? current_ : Upper(letter));
+  if (it == drives_.end()) return free;
+  // Files are written to the user folder when there is one (or to the
+  // nearest folder above it while it is not made yet).
+  std::string where = it->second.hostDir;
+  for (fs::path p = it->second.userDir; !p.empty(); p = p.parent_path()) {
+    if (IsDirectory(p.string())) {
+      where = p.string();
+      break;
+    }
+    if (p == p.parent_path()) break;
+  }
   struct statvfs vfs;
-  if (it == drives_.end() || ::statvfs(it->second.hostDir.c_str(), &vfs) != 0) return free;
+  if (::statvfs(where.c_str(), &vfs) != 0) return free;
 
   // Clusters of the host's block size, made larger (up to 64 sectors, as
   // DOS would) until the counts fit 16 bits; larger disks report 0FFFFh.

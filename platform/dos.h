@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ struct Drive {
   std::string hostDir;   // absolute host directory of the drive's root
   Byte mediaByte;        // F8h fixed disk, F0h floppy
   std::string currentDir;  // DOS path below the root, without leading "\", upper case
+  // The user's folder laid over hostDir (empty: none). Its entries hide
+  // those of hostDir of the same DOS path; everything written goes there;
+  // hostDir is never written.
+  std::string userDir;
+  // DOS paths ("DIR\NAME.EXT", upper case) of hostDir's entries erased or
+  // renamed away in this run: hostDir keeps them, the drive no longer shows them.
+  std::set<std::string> hidden;
 };
 
 // What find first / find next report for one entry (the DOS search record's
@@ -50,9 +58,11 @@ struct SearchRec {
   std::uint32_t time = 0;  // packed DOS date (high word) and time (low word)
   std::uint32_t size = 0;
   std::string name;        // 8.3, upper case, at most 12 characters
-  // The search in progress (private to Dos).
+  // The search in progress (private to Dos): host paths still to report,
+  // and the shipped folder below a user's folder, whose files are written
+  // through that folder and so never read-only.
   std::vector<std::string> pending;
-  std::string hostDir;
+  std::string shippedDir;
   Byte wantAttr = 0;
 };
 
@@ -71,6 +81,11 @@ class Dos {
 
   // Maps A: or B: (floppies) or any other letter to a host directory.
   void MapDrive(char letter, std::string hostDir, Byte mediaByte = 0xF0);
+  // Lays the user's folder `userDir` over a mapped drive: a file there hides
+  // the drive's own of the same name, scans list the names of both once,
+  // and whatever is created, replaced or renamed goes there (the folder and
+  // its subfolders are made when first needed).
+  void SetUserFolder(char letter, std::string userDir);
   bool HasDrive(char letter) const;
 
   char CurrentDrive() const { return current_; }

@@ -90,6 +90,7 @@ Host::Host(Options opts, std::unique_ptr<Backend> backend, std::optional<std::st
       out(&std::cout),
       err(&std::cerr),
       backend_(std::move(backend)) {
+  if (!options.userDataDir.empty()) dos.SetUserFolder('C', options.userDataDir);
   for (const auto& [letter, dir] : options.drives) {
     dos.MapDrive(letter, dir, letter == 'A' || letter == 'B' ? 0xF0 : 0xF8);
   }

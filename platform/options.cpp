@@ -1,7 +1,11 @@
 #include "platform/options.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -78,7 +82,12 @@ bool ApplyOption(std::string_view arg, Options& o, bool& dataDirGiven, std::stri
     return true;
   };
 
-  if (name == "--help") return flag(o.help);
+  if (name == "--help") {
+    if (hasValue && value != "man") return bad("expected --help or --help=man");
+    o.help = true;
+    o.helpAsManPage = hasValue;
+    return true;
+  }
   if (name == "--version") return flag(o.version);
   if (name == "--fullscreen") return flag(o.fullscreen);
   if (name == "--headless") return flag(o.headless);
@@ -147,38 +156,57 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& argv, std::s
             " is not mapped (use --drive=" + o.currentDrive + "=DIR)";
     return std::nullopt;
   }
-  if (!dataDirGiven) o.dataDir = DefaultDataDir();
+  if (!dataDirGiven) {
+    DataFolders folders = DefaultDataFolders();
+    o.dataDir = std::move(folders.data);
+    o.userDataDir = std::move(folders.user);
+  }
   return o;
 }
 
-std::string DefaultDataDir() {
+namespace {
+
+// The installed data folder of this executable: share/velta reached from
+// its bin/ folder, when it holds the data files.
+std::optional<fs::path> InstalledDataBesideProgram() {
   std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  if (!ec && HoldsDataFiles(cwd)) return cwd.string();
-  if (IsDirectory(VELTA_SOURCE_DATA_DIR)) return VELTA_SOURCE_DATA_DIR;
-  return VELTA_INSTALL_DATA_DIR;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  fs::path dir = (exe.parent_path() / VELTA_INSTALL_DATA_RELATIVE).lexically_normal();
+  if (!HoldsDataFiles(dir)) return std::nullopt;
+  return dir;
 }
 
-std::string UsageText(const std::string& program) {
-  return "Usage: " + program + " [EGA|CGA] [MONO] [options]\n"
-         "\n"
-         "Options (anywhere on the command line):\n"
-         "  --help                 show this text and exit\n"
-         "  --version              show the version and exit\n"
-         "  --data-dir=DIR         the data directory, drive C: (default: the current\n"
-         "                         directory when it holds the data files, else the\n"
-         "                         program's own data directory)\n"
-         "  --drive=L=DIR          map drive letter L to DIR (A: and B: are floppies)\n"
-         "  --current-drive=L      the current drive at start (default C)\n"
-         "  --adapter=NAME         the video adapter found: vga, ega, mcga, cga, hercules\n"
-         "  --no-mouse             run without a mouse driver\n"
-         "  --heap=KB              heap capacity in KB (default 16384)\n"
-         "  --scale=N              window scale (default 2)\n"
-         "  --fullscreen           start in full screen\n"
-         "  --headless             run without a window\n"
-         "  --script=FILE          take the input from FILE, on the virtual clock\n"
-         "  --trace=FILE           write the trace of the run to FILE\n"
-         "  --snapshots=DIR        where the script's snap command writes PNG files\n";
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+DataFolders DefaultDataFolders() {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  std::optional<fs::path> installed = InstalledDataBesideProgram();
+  if (!ec && HoldsDataFiles(cwd) && !(installed && SameFolder(cwd, *installed))) return {cwd.string(), ""};
+  if (installed) return {installed->string(), UserDataFolder()};
+  if (IsDirectory(VELTA_SOURCE_DATA_DIR)) return {VELTA_SOURCE_DATA_DIR, ""};
+  return {VELTA_INSTALL_DATA_DIR, UserDataFolder()};
+}
+
+std::string DefaultDataDir() { return DefaultDataFolders().data; }
+
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return (fs::path(xdg) / "velta").string();
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
+    home = h;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return "";
+  return (fs::path(home) / ".local/share/velta").string();
 }
 
 }  // namespace velta::platform

@@ -71,7 +71,9 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
   }
   if (setup.forceHeadless) options->headless = true;
   if (options->help) {
-    out << UsageText(name);
+    ProgramHelp help = HelpOf(program);
+    help.name = name;
+    out << (options->helpAsManPage ? ManPage(help, VELTA_VERSION, VELTA_RELEASE_DATE) : UsageText(help));
     return 0;
   }
   if (options->version) {
@@ -101,6 +103,10 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
 }
 
 }  // namespace detail
+
+ProgramHelp HelpOf(const ProgramSpec& program) {
+  return program.help ? *program.help : CommonHelp(program.name);
+}
 
 int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend) {
   detail::RunSetup setup;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/help.h"
 #include "platform/options.h"
 
 namespace velta::platform {
@@ -18,7 +19,12 @@ struct ProgramSpec {
   std::string name;                            // "velta", "veltaed"
   std::function<void(Host&)> installResident;  // puts the graphics driver in memory; may be empty
   std::function<void()> main;                  // module start-ups and main procedure
+  // What --help and the manual page tell; without it, CommonHelp(name).
+  std::optional<ProgramHelp> help;
 };
+
+// The program's description for --help and its manual page.
+ProgramHelp HelpOf(const ProgramSpec& program);
 
 using BackendFactory = std::function<std::unique_ptr<Backend>(const Options&)>;
 

@@ -7,6 +7,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
+
+#include "platform/textfile.h"
 
 #include "tests/platform/temp_dir.h"
 
@@ -274,6 +277,142 @@ TEST_F(DosTest, DrivesMediaAndFreeSpace) {
   EXPECT_EQ(dos.MediaByte(0), Byte{0xF0});
   EXPECT_EQ(dos.CurrentDirectory(), "A:\\");
   EXPECT_EQ(dos.Version(), 0x0005);
+}
+
+
+// Every file below `dir`, path → contents.
+std::map<std::string, std::string> Contents(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+    const std::string name = std::filesystem::relative(e.path(), dir.path()).string();
+    if (e.is_regular_file()) files[name] = dir.Read(name);
+  }
+  return files;
+}
+
+// Drive C: as an installed program has it: the shipped folder with the
+// user's folder (not made yet) over it.
+class UserFolderTest : public DosTest {
+ protected:
+  void SetUp() override {
+    DosTest::SetUp();
+    shipped = Contents(root);
+    dos.SetUserFolder('C', userRoot);
+  }
+  void TearDown() override { EXPECT_EQ(Contents(root), shipped) << "the shipped folder was changed"; }
+  std::string Read(std::string_view path) {
+    int error = -1;
+    auto bytes = dos.ReadFile(path, error);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "error " + std::to_string(error);
+  }
+  std::vector<Byte> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+  TempDir user;
+  std::string userRoot = user / "share/velta";
+  std::map<std::string, std::string> shipped;
+};
+
+TEST_F(UserFolderTest, TheUsersFileHidesTheShippedOneAndScansListEachNameOnce) {
+  user.Write("share/velta/Afrika.FAK", "mine");
+  user.Write("share/velta/NEW.FAK", "new");
+  user.Write("share/velta/maps/Mine.kar", "m");
+  EXPECT_EQ(Read("afrika.fak"), "mine");
+  EXPECT_EQ(Read("EUROPA.FAK"), "europe");
+  EXPECT_EQ(Find("*.FAK", DosAttr::kAnyFile),
+            (std::vector<std::string>{"AFRIKA.FAK", "ASIEN.FAK", "EUROPA.FAK", "NEW.FAK"}));
+  EXPECT_EQ(Find("maps\\*.KAR", DosAttr::kAnyFile), (std::vector<std::string>{"MINE.KAR", "WORLD.KAR"}));
+  EXPECT_EQ(Find("*.*", DosAttr::kDirectory).back(), "NEW.FAK");
+  SearchRec rec;
+  ASSERT_EQ(dos.FindFirst("AFRIKA.FAK", DosAttr::kAnyFile, rec), 0);
+  EXPECT_EQ(rec.size, 4u);  // the user's file
+  ::chmod((root / "EUROPA.FAK").c_str(), 0444);  // as installed: writes go to the user's folder
+  ASSERT_EQ(dos.FindFirst("EUROPA.FAK", DosAttr::kAnyFile, rec), 0);
+  EXPECT_EQ(rec.attr, DosAttr::kArchive);
+  ASSERT_EQ(dos.ChangeDirectory("MAPS"), 0);
+  EXPECT_EQ(Read("mine.kar"), "m");
+  EXPECT_EQ(Read("world.kar"), "world");
+}
+
+TEST_F(UserFolderTest, WhatIsWrittenLandsInTheUsersFolderMadeWhenFirstNeeded) {
+  EXPECT_FALSE(user.Exists("share"));
+  int error = -1;
+  EXPECT_EQ(dos.Resolve("europa.fak", error), root / "EUROPA.FAK");
+  ASSERT_EQ(dos.WriteFile("europa.fak", Bytes("changed")), 0);
+  EXPECT_EQ(user.Read("share/velta/EUROPA.FAK"), "changed");  // the shipped file's own name
+  EXPECT_EQ(Read("EUROPA.FAK"), "changed");
+  EXPECT_EQ(dos.Resolve("europa.fak", error), user / "share/velta/EUROPA.FAK");
+
+  EXPECT_EQ(dos.CreateNew("AFRIKA.FAK", {}), DosError::kFileExists);
+  ASSERT_EQ(dos.CreateNew("$VYR9.Tmp", Bytes("swap")), 0);
+  EXPECT_EQ(user.Read("share/velta/$VYR9.Tmp"), "swap");
+  ASSERT_EQ(dos.WriteFile("maps\\new.kar", Bytes("n")), 0);
+  EXPECT_EQ(user.Read("share/velta/MAPS/new.kar"), "n");
+  EXPECT_EQ(dos.WriteFile("NOPE\\X.KAR", {}), DosError::kPathNotFound);
+
+  TextFile text(dos);
+  text.Assign("ASIEN.FAK");
+  text.Rewrite();
+  text.WriteLine("Asia");
+  text.Close();
+  EXPECT_EQ(text.IOResult(), 0);
+  EXPECT_EQ(user.Read("share/velta/Asien.Fak"), "Asia\r\n");
+
+  Dos nextRun{root.path()};  // a later run sees the user's files
+  nextRun.SetUserFolder('C', userRoot);
+  auto bytes = nextRun.ReadFile("Europa.fak", error);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "changed");
+}
+
+// A save as the editor makes it: the new contents into NAME.BAK, which
+// then replaces the facts file in one step; twice, so that the second save
+// replaces the user's own copy. The same through an erase and a rename.
+TEST_F(UserFolderTest, SavingThroughABackupFileReplacesTheFileInTheUsersFolder) {
+  for (const char* contents : {"first save", "second save"}) {
+    SCOPED_TRACE(contents);
+    ASSERT_EQ(dos.WriteFile("AFRIKA.BAK", Bytes(contents)), 0);
+    ASSERT_EQ(dos.Replace("AFRIKA.BAK", "AFRIKA.FAK"), 0);
+    EXPECT_EQ(Read("AFRIKA.FAK"), contents);
+    EXPECT_EQ(Find("AFRIKA.*", DosAttr::kAnyFile), std::vector<std::string>{"AFRIKA.FAK"});
+  }
+  for (const char* contents : {"third save", "fourth save"}) {
+    SCOPED_TRACE(contents);
+    ASSERT_EQ(dos.WriteFile("AFRIKA.BAK", Bytes(contents)), 0);
+    ASSERT_EQ(dos.Erase("AFRIKA.FAK"), 0);
+    EXPECT_EQ(Read("AFRIKA.FAK"), "error 2");
+    ASSERT_EQ(dos.Rename("AFRIKA.BAK", "AFRIKA.FAK"), 0);
+    EXPECT_EQ(Read("AFRIKA.FAK"), contents);
+    EXPECT_EQ(Find("AFRIKA.*", DosAttr::kAnyFile), std::vector<std::string>{"AFRIKA.FAK"});
+  }
+  EXPECT_EQ(user.Read("share/velta/AFRIKA.FAK"), "fourth save");
+  EXPECT_FALSE(user.Exists("share/velta/AFRIKA.BAK"));
+}
+
+TEST_F(UserFolderTest, ErasingOrRenamingAShippedFileHidesItForTheRun) {
+  user.Write("share/velta/EUROPA.FAK", "mine");
+  ASSERT_EQ(dos.Erase("europa.fak"), 0);
+  EXPECT_FALSE(user.Exists("share/velta/EUROPA.FAK"));
+  EXPECT_EQ(Read("EUROPA.FAK"), "error 2");
+  EXPECT_EQ(dos.Erase("EUROPA.FAK"), DosError::kFileNotFound);
+  ASSERT_EQ(dos.Erase("$VYR1.TMP"), 0);
+  ASSERT_EQ(dos.Rename("asien.fak", "ASIA.FAK"), 0);
+  EXPECT_EQ(user.Read("share/velta/ASIA.FAK"), "");
+  EXPECT_EQ(Find("*.*", 0), (std::vector<std::string>{"$VYR3.TMP", "$VYR7.TMP", "AFRIKA.FAK", "ASIA.FAK"}));
+
+  Dos nextRun{root.path()};  // with the user's file gone the shipped one is back
+  nextRun.SetUserFolder('C', userRoot);
+  int error = -1;
+  auto bytes = nextRun.ReadFile("EUROPA.FAK", error);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "europe");
+}
+
+TEST_F(UserFolderTest, AUsersFolderThatCannotBeMadeRefusesWrites) {
+  user.Write("share", "a file where the folder should be");
+  EXPECT_EQ(dos.WriteFile("EUROPA.FAK", Bytes("x")), DosError::kAccessDenied);
+  EXPECT_EQ(dos.CreateNew("$VYR9.TMP", {}), DosError::kAccessDenied);
+  EXPECT_EQ(Read("EUROPA.FAK"), "europe");
+  EXPECT_NE(dos.GetDiskFree(0).sectorsPerCluster, 0xFFFF);
 }
 
 }  // namespace

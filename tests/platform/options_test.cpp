@@ -1,9 +1,12 @@
 #include "platform/options.h"
+#include "platform/help.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "tests/platform/temp_dir.h"
 
@@ -36,6 +39,7 @@ TEST(Options, OursAreTakenAnywhereAndTheRestKeepsItsOrder) {
   EXPECT_EQ(o->traceFile, "t.jsonl");
   EXPECT_EQ(o->snapshotDir, "shots");
   EXPECT_EQ(o->dataDir, "/data");
+  EXPECT_EQ(o->userDataDir, "");  // --data-dir is read and written alone
 }
 
 TEST(Options, DefaultsWithoutOptions) {
@@ -47,6 +51,11 @@ TEST(Options, DefaultsWithoutOptions) {
   EXPECT_EQ(o->currentDrive, 'C');
   EXPECT_FALSE(o->headless);
   EXPECT_EQ(o->dataDir, DefaultDataDir());
+  EXPECT_EQ(o->userDataDir, "");  // a program in the build tree writes its data directory
+  EXPECT_FALSE(o->help);
+  auto man = Parse({"--help=man"});
+  ASSERT_TRUE(man);
+  EXPECT_TRUE(man->help && man->helpAsManPage);
 }
 
 TEST(Options, MalformedOrUnknownOptionsAreErrors) {
@@ -74,12 +83,75 @@ TEST(Options, DefaultDataDirIsTheCurrentDirectoryWhenItHoldsTheDriverFile) {
 }
 
 TEST(Options, UsageListsEveryOption) {
-  std::string usage = UsageText("veltaed");
+  std::string usage = UsageText(CommonHelp("veltaed"));
   EXPECT_EQ(usage.rfind("Usage: veltaed", 0), 0u);
   for (const char* option : {"--help", "--version", "--data-dir=", "--drive=", "--current-drive=",
                              "--adapter=", "--no-mouse", "--heap=", "--scale=", "--fullscreen",
                              "--headless", "--script=", "--trace=", "--snapshots="}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+// Sets an environment variable for the life of the object (unset for nullptr).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Options, TheUsersDataFolderFollowsXdgDataHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string folder;
+  } cases[] = {
+      {"/x/data", "/home/u", "/x/data/velta"},
+      {nullptr, "/home/u", "/home/u/.local/share/velta"},
+      {"", "/home/u", "/home/u/.local/share/velta"},
+      {"relative/data", "/home/u", "/home/u/.local/share/velta"},  // a relative one is ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(UserDataFolder(), c.folder);
+  }
+}
+
+// Every option that --help and the manual page describe is one the
+// programs take.
+TEST(Options, EveryDescribedOptionIsTaken) {
+  const std::map<std::string, std::string> samples = {
+      {"DIR", "/tmp"}, {"L=DIR", "A=/tmp"}, {"L", "C"}, {"NAME", "ega"}, {"KB", "64"}, {"N", "3"}, {"FILE", "f"}};
+  for (const OptionHelp& o : CommonOptions()) {
+    SCOPED_TRACE(o.name);
+    std::string arg = o.name;
+    if (!o.value.empty() && o.value.front() != '[') arg += "=" + samples.at(o.value);
+    std::string error;
+    EXPECT_TRUE(Parse({arg}, &error)) << error;
+  }
+}
+
+// Texts reach the manual page as text: a line never starts a request, a
+// backslash is printed, option names keep their hyphens unbroken.
+TEST(Help, ManPageQuotesWhatRoffWouldTakeAsRequests) {
+  ProgramHelp h;
+  h.name = "veltaed";
+  h.summary = "facts editor";
+  h.synopsis = "[OPTION]...";
+  h.description = {".so /etc/passwd", "'br and C:\\DATA"};
+  h.options = {{"--data-dir", "DIR", "a folder"}, {"--help", "[=man]", "help"}};
+  const std::string page = ManPage(h, "1.0", "2026-01-02");
+  EXPECT_EQ(page.rfind(".TH VELTAED 6 \"2026-01-02\" \"VELTA 1.0\" \"Games\"\n", 0), 0u) << page;
+  for (const char* line : {"\n\\&.so /etc/passwd\n", "\n\\&'br and C:\\eDATA\n", "\n.BI \\-\\-data\\-dir= DIR\n",
+                           "\n.BR \\-\\-help \"[=man]\"\n", "\nveltaed \\- facts editor\n"}) {
+    EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
   }
 }
 

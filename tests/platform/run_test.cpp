@@ -155,7 +155,7 @@ TEST(Run, CommandLineAndScriptErrors) {
   ProgramSpec program = ProgramThat([] {});
   RunResult help = RunInProcess(program, {"--help"}, "");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, UsageText("velta"));
+  EXPECT_EQ(help.out, UsageText(CommonHelp("velta")));
   RunResult version = RunInProcess(program, {"--version"}, "");
   EXPECT_EQ(version.out, std::string("velta ") + VELTA_VERSION + "\n");
 
