@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <sstream>
 
 #include "tests/platform/temp_dir.h"
@@ -35,13 +36,17 @@ class RecordingBackend : public Backend {
  public:
   struct Log {
     int presents = 0;
-    std::vector<std::int64_t> waitSlack;  // deadline − now at each wait; -1 without a deadline
+    // deadline − now at each wait, none without a deadline; a wait whose
+    // deadline is now may see the clock a millisecond later, below 0.
+    std::vector<std::optional<std::int64_t>> waitSlack;
   };
   explicit RecordingBackend(Log& log) : log_(log) {}
   void Present(const FrameView&, const MouseDevice&) override { ++log_.presents; }
   bool Wait(Host& host, std::optional<std::uint64_t> deadline) override {
-    log_.waitSlack.push_back(deadline ? static_cast<std::int64_t>(*deadline) - static_cast<std::int64_t>(host.Now())
-                                      : -1);
+    if (deadline)
+      log_.waitSlack.push_back(static_cast<std::int64_t>(*deadline) - static_cast<std::int64_t>(host.Now()));
+    else
+      log_.waitSlack.push_back(std::nullopt);
     return false;
   }
 
@@ -331,15 +336,16 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(h.KeyPressed());
   ASSERT_EQ(log.waitSlack.size(), 10u);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(log.waitSlack[i], 0) << i;
-  EXPECT_EQ(log.waitSlack[8], -1) << "no deadline: the wait lasts until input";
+  auto quick = [](const std::optional<std::int64_t>& slack) { return slack && *slack <= 0; };
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(quick(log.waitSlack[i])) << i;
+  EXPECT_FALSE(log.waitSlack[8]) << "no deadline: the wait lasts until input";
   h.WakeBy(h.Now() + 300);
   h.KeyPressed();
-  EXPECT_GT(log.waitSlack.back(), 200) << "a polling loop's own time limit";
+  EXPECT_GT(log.waitSlack.back().value_or(0), 200) << "a polling loop's own time limit";
   h.IdleUntil(h.Now() + 500);
-  EXPECT_GT(log.waitSlack.back(), 400);
+  EXPECT_GT(log.waitSlack.back().value_or(0), 400);
   h.KeyPressed();
-  EXPECT_EQ(log.waitSlack.back(), 0);  // the count starts again after another wait
+  EXPECT_TRUE(quick(log.waitSlack.back()));  // the count starts again after another wait
 
   // A loop that polls twice a round (keys, then the mouse) may reach its
   // moment inside the first poll; the polls after it must not sleep.
@@ -347,7 +353,7 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   h.WakeBy(h.Now());
   for (int i = 0; i < 4; ++i) {
     h.KeyPressed();
-    EXPECT_EQ(log.waitSlack.back(), 0) << "poll " << i << " after the moment";
+    EXPECT_TRUE(quick(log.waitSlack.back())) << "poll " << i << " after the moment";
   }
 }
 
