@@ -246,6 +246,20 @@ void Host::Pause(std::uint64_t ms) {
   PassExhaustedTime(Now() + ms);
 }
 
+// Input that has arrived and that the program has not read yet: a key in
+// the buffer, or a mouse that would answer otherwise than it last did. A
+// loop polling one device while the other holds such input (reading the
+// mouse with a key waiting) must not sleep until the next event: it would
+// sleep with the answer already there.
+bool Host::InputUnread() const {
+  if (!keys.Empty() || closeRequested) return true;
+  if (!mouse.Installed() || !mouseReadValid_) return false;
+  Regs probe = lastMouseRead_;
+  probe.ax = 3;
+  mouse.Peek(probe);
+  return probe.bx != lastMouseRead_.bx || probe.cx != lastMouseRead_.cx || probe.dx != lastMouseRead_.dx;
+}
+
 bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   PresentIfChanged();
   if (script_) return IdleScripted(kind, deadlineMs);
@@ -268,6 +282,7 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
       emptyPolls_ = 1;
     }
     if (emptyPolls_ <= kQuickPolls) until = Now();
+    else if (InputUnread()) until = Now() + 1;
     else until = wakeBy_;
   } else if (kind == IdleKind::Timed) {
     until = deadlineMs;

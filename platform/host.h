@@ -128,6 +128,7 @@ class Host {
   // One idle point. Returns true when input was delivered.
   void ResetMouse(Regs& r);
   bool Idle(IdleKind kind, std::uint64_t deadlineMs);
+  bool InputUnread() const;
   bool IdleScripted(IdleKind kind, std::uint64_t deadlineMs);
   void Deliver(const ScriptCommand& c);
   void PopScriptCommand();

@@ -357,6 +357,42 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   }
 }
 
+// A loop that reads one device while the other holds input it has not read
+// (the mouse read again after a key arrived) must not sleep until the next
+// event: the answer is already there.
+TEST_F(HostTest, APollWithUnreadInputDoesNotSleepUntilTheNextEvent) {
+  RecordingBackend::Log log;
+  Options o;
+  o.dataDir = dir.path();
+  Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
+  ASSERT_TRUE(h.mouse.Installed());
+  auto readMouse = [&h] {
+    Regs r;
+    r.ax = 3;
+    h.MouseCall(r);
+  };
+  for (int i = 0; i < 20; ++i) readMouse();
+  ASSERT_FALSE(log.waitSlack.empty());
+  EXPECT_FALSE(log.waitSlack.back()) << "nothing unread: the poll sleeps until input";
+
+  h.keys.PushExtended(0x50);
+  readMouse();
+  ASSERT_TRUE(log.waitSlack.back()) << "a key waits";
+  EXPECT_LE(*log.waitSlack.back(), 1);
+  h.keys.Pop();
+  h.keys.Pop();
+
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(h.KeyPressed());
+  EXPECT_FALSE(log.waitSlack.back());
+  h.mouse.MoveTo(40, 30);
+  EXPECT_FALSE(h.KeyPressed());
+  ASSERT_TRUE(log.waitSlack.back()) << "the mouse moved and was not read";
+  EXPECT_LE(*log.waitSlack.back(), 1);
+  readMouse();
+  for (int i = 0; i < 20; ++i) h.KeyPressed();
+  EXPECT_FALSE(log.waitSlack.back()) << "read: the polls sleep again";
+}
+
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {
   Host& h = Make();
   EXPECT_EQ(HaltCodeOf([] { HaltFatal(0); }), 0);
