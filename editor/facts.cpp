@@ -43,20 +43,8 @@ void InitEditorTable(CountryTable& table) {
 }
 
 bool LoadEditorFacts(CountryTable& table, std::string_view baseName) {
-  baseName = baseName.substr(0, 8);
-  platform::Host& host = platform::TheHost();
   FreeEditorTable(table);
-  platform::TextFile file(host.dos);
-  file.Assign(DataDrive() + std::string(baseName) + ".FAK");
-  file.Reset();
-  FactsReadResult result;
-  if (const int code = file.IOResult(); code != 0) {
-    result = {.outcome = FactsOutcome::ReadError, .errorCode = code};
-  } else {
-    result = ReadFactsInto(file, table, host.heap, kEditorReading);
-    file.Close();
-    file.IOResult();
-  }
+  const FactsReadResult result = ReadFactsFile(table, baseName, kEditorReading);
   ReportFactsReading(result);
   return result.outcome == FactsOutcome::Loaded;
 }

@@ -64,22 +64,23 @@ void InitCountryTable() { state = FactsFileState{}; }
 
 CountryTable& TheCountryTable() { return state.table; }
 
+FactsReadResult ReadFactsFile(CountryTable& table, std::string_view baseName, const FactsReading& reading) {
+  platform::Host& host = platform::TheHost();
+  platform::TextFile file(host.dos);
+  file.Assign(DataDrive() + std::string(baseName.substr(0, 8)) + ".FAK");
+  file.Reset();
+  if (const int code = file.IOResult(); code != 0) return {.outcome = FactsOutcome::ReadError, .errorCode = code};
+  const FactsReadResult result = ReadFactsInto(file, table, host.heap, reading);
+  file.Close();
+  file.IOResult();
+  return result;
+}
+
 bool LoadFactsFile(CountryTable& table, std::string_view baseName) {
   baseName = baseName.substr(0, 8);
   FindHeadingPicture(baseName);
-  platform::Host& host = platform::TheHost();
   FreeCountryTable(table);
-  platform::TextFile file(host.dos);
-  file.Assign(DataDrive() + std::string(baseName) + ".FAK");
-  file.Reset();
-  FactsReadResult result;
-  if (const int code = file.IOResult(); code != 0) {
-    result = {.outcome = FactsOutcome::ReadError, .errorCode = code};
-  } else {
-    result = ReadFactsInto(file, table, host.heap);
-    file.Close();
-    file.IOResult();
-  }
+  const FactsReadResult result = ReadFactsFile(table, baseName, kGameReading);
   // After a failure the records are released already, so that the box
   // finds the memory they held.
   ReportFactsReading(result);

@@ -22,6 +22,11 @@ CountryTable& TheCountryTable();
 // shown to the player. Whatever the table held before is released first.
 bool LoadFactsFile(CountryTable& table, std::string_view baseName);
 
+// Opens DataDrive + baseName (at most 8 characters) + ".FAK" and reads it
+// into the table the way `reading` says, without showing anything; a file
+// that cannot be opened is a ReadError with its DOS code.
+FactsReadResult ReadFactsFile(CountryTable& table, std::string_view baseName, const FactsReading& reading);
+
 // Releases every record of the table; both counts become 0.
 void FreeCountryTable(CountryTable& table);
 

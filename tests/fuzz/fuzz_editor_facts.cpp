@@ -18,6 +18,7 @@
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/textfile.h"
+#include "tests/fuzz/fuzz_directory.h"
 
 namespace velta::platform {
 // The editor takes its records without a test: a heap this large never
@@ -29,30 +30,12 @@ namespace {
 
 using namespace velta;
 
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velta-fuzz-editor-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
-const std::string& FolderPath() {
-  static const Folder folder;
-  return folder.path;
-}
-
 void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
 std::string Contents(const std::string& name) {
-  std::ifstream in(FolderPath() + "/" + name, std::ios::binary);
+  std::ifstream in(fuzz::FuzzDirectory() + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -121,10 +104,10 @@ void Write(platform::Dos& dos, const Reading& r, const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   {
-    std::ofstream out(FolderPath() + "/F.FAK", std::ios::binary | std::ios::trunc);
+    std::ofstream out(fuzz::FuzzDirectory() + "/F.FAK", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  platform::Dos dos(FolderPath());
+  platform::Dos dos(fuzz::FuzzDirectory());
   platform::Heap heap(16u * 1024 * 1024);
   Reading first;
   Read(dos, heap, "F.FAK", kEditorReading, first);

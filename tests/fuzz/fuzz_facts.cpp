@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/textfile.h"
+#include "tests/fuzz/fuzz_directory.h"
 
 namespace velta::platform {
 // The heap overflows only where the reading did not test it first.
@@ -24,25 +25,6 @@ namespace velta::platform {
 namespace {
 
 using namespace velta;
-
-// A folder of its own for the file, removed at the end of the run.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velta-fuzz-facts-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
-const std::string& FolderPath() {
-  static const Folder folder;
-  return folder.path;
-}
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();
@@ -92,10 +74,10 @@ void ReadWith(platform::Dos& dos, std::size_t capacity) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   {
-    std::ofstream out(FolderPath() + "/F.FAK", std::ios::binary | std::ios::trunc);
+    std::ofstream out(fuzz::FuzzDirectory() + "/F.FAK", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  platform::Dos dos(FolderPath());
+  platform::Dos dos(fuzz::FuzzDirectory());
   ReadWith(dos, 16u * 1024 * 1024);
   ReadWith(dos, (size % 5) * kCountryRecordSize + size % 97);
   return 0;

@@ -10,27 +10,10 @@
 #include <string>
 
 #include "platform/host.h"
+#include "tests/fuzz/fuzz_directory.h"
 #include "platform/textfile.h"
 
 namespace velta::fuzz {
-
-// A directory of its own, in memory where the machine has /dev/shm (the
-// input is written there at every run); removed when the process ends.
-inline const std::string& FuzzDirectory() {
-  static const std::string dir = [] {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string path = (base / "velta-fuzz-XXXXXX").string();
-    if (!::mkdtemp(path.data())) std::abort();
-    return path;
-  }();
-  static const bool removal = std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(FuzzDirectory(), ec);
-  }) == 0;
-  (void)removal;
-  return dir;
-}
 
 inline platform::Host& FuzzHost() {
   static platform::Host* host = [] {
