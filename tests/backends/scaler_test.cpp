@@ -71,6 +71,17 @@ TEST(Scaler, ABandOfChangedRowsGivesTheSamePictureAsTheWholeFrame) {
   whole.Present(view, mouse, true);
   for (int y = 0; y < 960; y += 3)
     for (int x = 0; x < 1280; x += 3) ASSERT_EQ(banded.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
+
+  // A window wider than 4:3: black on both sides of the picture.
+  OffscreenPresenter wide(1000, 500);
+  ASSERT_TRUE(wide.Ok());
+  ASSERT_TRUE(wide.Present(view, mouse, true));
+  const Box box = AspectBox(1000, 500);
+  ASSERT_GT(box.x, 0);
+  EXPECT_EQ(wide.Pixel(box.x - 1, 250) & 0xFFFFFF, 0u);
+  EXPECT_EQ(wide.Pixel(box.x + box.w, 250) & 0xFFFFFF, 0u);
+  EXPECT_EQ(wide.Pixel(box.x, 10) & 0xFFFFFF, 0x0000AAu);
+  EXPECT_EQ(wide.Pixel(box.x + box.w - 1, 490) & 0xFFFFFF, 0x0000AAu);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class FramePresenter {
     pending_ = {};
     if (band.Empty()) return {};
     const Box box = AspectBox(target->w, target->h);
-    if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (whole) FillAround(target, box);
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return {};
     const std::uint32_t* pixels = InTargetFormat(target->format->format, band);
     OutputRows rows{};
@@ -99,6 +99,17 @@ class FramePresenter {
   int FrameHeight() const { return height_ > 0 ? height_ : kDefaultFrameHeight; }
 
  private:
+  // Black around the 4:3 box; the box itself is drawn whole after this.
+  static void FillAround(SDL_Surface* target, const Box& box) {
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect margins[] = {{0, 0, target->w, box.y},
+                                {0, box.y + box.h, target->w, target->h - box.y - box.h},
+                                {0, box.y, box.x, box.h},
+                                {box.x + box.w, box.y, target->w - box.x - box.w, box.h}};
+    for (const SDL_Rect& m : margins)
+      if (m.w > 0 && m.h > 0) SDL_FillRect(target, &m, black);
+  }
+
   // The composed pixels in the target's 32-bit format (the composition is
   // 0xFFRRGGBB, which XRGB and ARGB surfaces take as they are); nullptr for
   // a format that is not 32-bit.
