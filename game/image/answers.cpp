@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kEasyNameLength = 25;
 constexpr Int16 kGapBesideMap = 8;
+constexpr int kTitleMargin = 2;  // characters beside a list window's title
 
 Byte GroupsOf(const MapCountryTable& table, Word n) { return table.countries[n - 1].groups; }
 
@@ -172,6 +173,13 @@ void CloseHardWindow() {
 
 void ShowListBesideMap(WindowRecord* window, ScrollList& list, std::string_view title, bool& ok) {
   ImageGameState& g = ImageGame();
+  // A window is as wide as its lines; short names are padded with blanks so
+  // that the title has room (the lines' blanks do not count in FindCountry).
+  const int width = static_cast<int>(title.size()) + kTitleMargin;
+  for (Word i = 1; i <= list.list.count; ++i) {
+    ListItem& line = *GetItem(list.list, i);
+    if (static_cast<int>(line.text.size()) < width) line.text = JustifyLeft(line.text, width);
+  }
   ShowWindow(*g.mapWindow);
   SetWindowAnchor(0, 3);
   const Word rows = MaxRows();

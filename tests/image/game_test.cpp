@@ -179,8 +179,8 @@ TEST(ImageGame, PlayedToTheEndOrLeftTheReviewListsTheMissedInTableOrder) {
     } else {
       EXPECT_EQ(Count(r.trace, "Веpно: " + std::to_string(right) + "  Невеpно: " + std::to_string(wrong)), 1);
       std::sort(missed.begin(), missed.end(), [](auto& a, auto& b) { return IndexOf(kNames, a) < IndexOf(kNames, b); });
-      // The title as the narrow list window has room for it.
-      EXPECT_EQ(NamesListedAfter(r.trace, "Упущен", kNames), missed);
+      // The whole title, above names shorter than it.
+      EXPECT_EQ(NamesListedAfter(r.trace, "Упущено", kNames), missed);
     }
     EXPECT_EQ(Count(r.trace, "Тестовая карта"), 3) << "the map set list twice and the map window's title once";
   }
@@ -208,7 +208,7 @@ TEST(ImageGame, LeavingAtTheFirstQuestion) {
     const auto r = Play(c, kToModes + k.keys + kLeave, k.args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(r.trace, "Ты хочешь закончить?"), k.quitQuestions);
-    EXPECT_EQ(Count(r.trace, "Дай"), 1) << "the answer window is built once; its title as there is room";
+    EXPECT_EQ(Count(r.trace, "Дай ответ"), 1) << "the answer window is built once, with its whole title";
     EXPECT_EQ(Count(r.trace, "ответ!") + Count(r.trace, "Ошибочный"), 0);
     EXPECT_EQ(Count(r.trace, "Веpно") + Count(r.trace, "Ты был"), 0);
     EXPECT_EQ(Count(r.trace, "Тестовая карта"), 3);
