@@ -336,10 +336,29 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   h.WakeBy(h.Now() + 300);
   h.KeyPressed();
   EXPECT_GT(log.waitSlack.back(), 200) << "a polling loop's own time limit";
+  h.KeyPressed();
+  EXPECT_EQ(log.waitSlack.back(), 0) << "after sleeping until the moment, a poll is quick again";
   h.IdleUntil(h.Now() + 500);
   EXPECT_GT(log.waitSlack.back(), 400);
   h.KeyPressed();
   EXPECT_EQ(log.waitSlack.back(), 0);  // the count starts again after another wait
+}
+
+TEST_F(HostTest, MousePollsDoNotSleepWhileAKeyWaits) {
+  RecordingBackend::Log log;
+  Options o;
+  o.dataDir = dir.path();
+  Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
+  h.keys.PushChar(13);
+  Regs reset;
+  h.MouseCall(reset);
+  for (int i = 0; i < 40; ++i) {
+    Regs read;
+    read.ax = 3;
+    h.MouseCall(read);
+  }
+  ASSERT_FALSE(log.waitSlack.empty());
+  for (std::int64_t slack : log.waitSlack) EXPECT_EQ(slack, 0);
 }
 
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {
