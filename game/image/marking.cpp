@@ -140,7 +140,7 @@ void Pause(Word ms) {
   // The polls below sleep no longer than the pause; the timed wait sleeps
   // until its end or the player's input.
   host.WakeBy(deadline);
-  while (!KeyWaiting() && !MouseButtonDown() && host.Now() < deadline) host.IdleUntil(deadline);
+  while (host.Now() < deadline && !KeyWaiting() && !MouseButtonDown()) host.IdleUntil(deadline);
 }
 
 void BlinkCountry(int n, BlinkEnd end) {
