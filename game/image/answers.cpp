@@ -103,6 +103,7 @@ bool AskEasy() {
   SetWindowAnchor(0, 3);
   SetHelpText(kEasyHelp);
   if (g.easyWindowStale) {
+    ShowWindow(*g.mapWindow);
     bool ok = false;
     ShowMenuIn(g.easyWindow, list, kAnswerTitle, static_cast<Int16>(WindowRight() + kGapBesideMap), WindowTop(), ok);
     if (!ok) {

@@ -241,21 +241,25 @@ TEST(ImageGame, RefusedTasksComeBackToTheMapSetList) {
 
 // The training: every country listed; a chosen one is marked on the map
 // until a key, in the highlight colour of the screen, and afterwards the
-// map is as it was.
+// map is as it was. Without the pointer pictures the dot of Эпсилон is a
+// square of 5 × 5 pixels in the highlight colour, and no arrow is drawn.
 TEST(ImageGame, TrainingShowsAChosenCountryUntilAKey) {
-  MapDrive c;
   const struct {
     const char* what;
     std::vector<std::string> args;
     std::uint32_t highlight;  // as shown
+    bool pointerPictures;
   } cases[] = {
-      {"EGA", {"EGA", "--no-mouse"}, 0xFF5555},
-      {"EGA, MONO", {"EGA", "MONO", "--no-mouse"}, 0x0000AA},
-      {"CGA", {"CGA", "--no-mouse"}, 0xFFFFFF},
-      {"CGA, mouse", {"CGA"}, 0xFFFFFF},
+      {"EGA", {"EGA", "--no-mouse"}, 0xFF5555, true},
+      {"EGA, MONO", {"EGA", "MONO", "--no-mouse"}, 0x0000AA, true},
+      {"CGA", {"CGA", "--no-mouse"}, 0xFFFFFF, true},
+      {"CGA, mouse", {"CGA"}, 0xFFFFFF, true},
+      {"EGA without pointer pictures", {"EGA", "--no-mouse"}, 0xFF5555, false},
+      {"CGA without pointer pictures", {"CGA", "--no-mouse"}, 0xFFFFFF, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
+    MapDrive c(k.pointerPictures);
     testing::TempDir snaps;
     std::vector<std::string> args = k.args;
     args.push_back("--snapshots=" + snaps.path());
@@ -263,7 +267,8 @@ TEST(ImageGame, TrainingShowsAChosenCountryUntilAKey) {
     // Дельта, then Бета: each shown a while, then a key.
     const std::string script = kToModes + kTrainingKeys + "wait 100\nsnap before\n" +
                                "key Down\nkey Down\nkey Down\nkey Enter\nwait 1000\nsnap delta\nkey Enter\n" +
-                               "key PgUp\nkey Down\nkey Enter\nwait 300\nsnap beta\nkey Enter\nkey PgUp\nwait 100\nsnap after\nkey Esc\n" +
+                               "key PgUp\nkey Down\nkey Enter\nwait 300\nsnap beta\nkey Enter\n" +
+                               "key PgDn\nkey Enter\nwait 300\nsnap epsilon\nkey Enter\nkey PgUp\nwait 100\nsnap after\nkey Esc\n" +
                                kLeave;
     const auto r = Play(c, script, args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -272,10 +277,11 @@ TEST(ImageGame, TrainingShowsAChosenCountryUntilAKey) {
     const auto before = testing::ReadSnapshot(snaps / "before.png");
     const auto delta = testing::ReadSnapshot(snaps / "delta.png");
     const auto beta = testing::ReadSnapshot(snaps / "beta.png");
+    const auto epsilon = testing::ReadSnapshot(snaps / "epsilon.png");
     const auto after = testing::ReadSnapshot(snaps / "after.png");
-    ASSERT_TRUE(before && delta && beta && after);
+    ASSERT_TRUE(before && delta && beta && epsilon && after);
     if (const char* dir = std::getenv("VELTA_IMAGE_SNAPSHOTS"))
-      for (const char* snap : {"before", "delta", "beta", "after"})
+      for (const char* snap : {"before", "delta", "beta", "epsilon", "after"})
         std::filesystem::copy_file(snaps / (std::string(snap) + ".png"),
                                    std::string(dir) + "/training-" + k.what + "-" + snap + ".png",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -295,6 +301,11 @@ TEST(ImageGame, TrainingShowsAChosenCountryUntilAKey) {
     // Дельта's mainland and island, Бета's area.
     EXPECT_GE(highlighted(*delta) - highlighted(*before), 30 * 23 + 9 * 9);
     EXPECT_GE(highlighted(*beta) - highlighted(*before), 20 * 22 - 9 * 9) << "less what the arrow covers";
+    if (!k.pointerPictures) {
+      EXPECT_GE(highlighted(*beta) - highlighted(*before), 20 * 22) << "no arrow over Бета";
+      EXPECT_EQ(highlighted(*epsilon) - highlighted(*before), 5 * 5) << "Эпсилон's square";
+    }
+    EXPECT_FALSE(sameMap(*before, *epsilon));
     EXPECT_TRUE(sameMap(*before, *after)) << "the map is as before";
   }
 }
