@@ -16,6 +16,7 @@
 #include "game/image/state.h"
 #include "game/velta_main.h"
 #include "platform/codepage.h"
+#include "platform/host.h"
 #include "platform/run.h"
 #include "tests/support/game_run.h"
 #include "tests/support/image_questions.h"
@@ -307,6 +308,45 @@ TEST(ImageGame, TrainingShowsAChosenCountryUntilAKey) {
     }
     EXPECT_FALSE(sameMap(*before, *epsilon));
     EXPECT_TRUE(sameMap(*before, *after)) << "the map is as before";
+  }
+}
+
+// After any way through a game, PlayImageGame leaves no window open and
+// gives back to the heap all it took: the map window and picture, the marks'
+// boxes, the answer windows and lists, the review list and the points.
+TEST(ImageGame, LeavesNoWindowAndNothingOnTheHeap) {
+  MapDrive c;
+  const std::string test = "key Down\nkey Enter\nkey Enter\n";  // Тестовая карта, its first task
+  std::string fiveAnswers;
+  for (int i = 0; i < 5; ++i) fiveAnswers += "key Enter\nkey Enter\n";
+  const struct {
+    const char* what;
+    const char* screen;
+    std::string keys;  // from the map set list; the score's note and the review, if any, are left
+  } cases[] = {
+      {"easy, left at the second question", "EGA", test + "key Enter\nkey Enter\nkey Enter\nkey Esc\nkey j\n"},
+      {"hard, whole, on 640x200", "CGA", test + "key Right\nkey Enter\n" + fiveAnswers},
+      {"training, a look", "CGA", test + "key Right\nkey Right\nkey Enter\nkey Enter\nwait 500\nkey Enter\nkey Esc\n"},
+      {"a refused task, then a game left at once", "EGA",
+       "key Down\nkey Enter\nkey Down\nkey Enter\nkey Enter\n" + test + "key Enter\nkey Esc\nkey j\n"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::size_t heapBefore = 0, heapAfter = 0;
+    int windows = -1;
+    // The first call is left at once: the map set list, which lives as long
+    // as the program, is built then.
+    const auto r = testing::RunGamePiece({k.screen, "--no-mouse", "--data-dir=" + c.path()},
+                                         "key Esc\n" + k.keys + "key Enter\nkey Esc\nkey Esc\n", [&] {
+                                           PlayImageGame();
+                                           heapBefore = platform::TheHost().heap.Used();
+                                           PlayImageGame();
+                                           heapAfter = platform::TheHost().heap.Used();
+                                           windows = testing::OpenWindowsBesidesHelpLine();
+                                         });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(heapAfter, heapBefore);
+    EXPECT_EQ(windows, 0);
   }
 }
 
