@@ -24,8 +24,7 @@ namespace {
 
 // Marks and unmarks Канада on the map of "Северная и Центральная Америка"
 // (the fourth map set of the list, its first task), as the game shows it.
-void BM_MarkAndUnmarkTheLargestCountry(benchmark::State& state) {
-  const std::string screen = state.range(0) == 0 ? "EGA" : "CGA";
+void BM_MarkAndUnmarkTheLargestCountry(benchmark::State& state, const std::string& screen) {
   bool shown = false;
   const platform::ProgramSpec program{"velta", [](platform::Host& host) { driver::Driver::InstallResident(host); },
                                       [&] {
@@ -47,7 +46,8 @@ void BM_MarkAndUnmarkTheLargestCountry(benchmark::State& state) {
       platform::RunInProcess(program, {screen, "--no-mouse"}, "key Down Down Down Enter\nkey Enter\n");
   if (r.status != 0 || !shown) state.SkipWithError("the map of North America was not shown");
 }
-BENCHMARK(BM_MarkAndUnmarkTheLargestCountry)->Arg(0)->Arg(1)->ArgName("cga")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MarkAndUnmarkTheLargestCountry, EGA, std::string("EGA"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MarkAndUnmarkTheLargestCountry, CGA, std::string("CGA"))->Unit(benchmark::kMicrosecond);
 
 // Title, the image game, Азия, all its countries, the hard mode; every
 // question answered with the first name of the list and its verdict
