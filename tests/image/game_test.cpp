@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "driver/picture.h"
+#include "game/image/answers.h"
 #include "game/image/mapset_choice.h"
+#include "game/image/marking.h"
 #include "game/image/play.h"
 #include "game/image/state.h"
 #include "game/velta_main.h"
+#include "lib/lists/selection.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
 #include "platform/run.h"
@@ -348,6 +351,39 @@ TEST(ImageGame, LeavesNoWindowAndNothingOnTheHeap) {
     EXPECT_EQ(heapAfter, heapBefore);
     EXPECT_EQ(windows, 0);
   }
+}
+
+// Without memory for the hard answer window the warning comes, and the
+// game is over as if the player had left it; nothing is left on the heap.
+TEST(ImageGame, WithoutMemoryForTheHardWindowTheGameEnds) {
+  bool right = true, over = false, stale = false;
+  std::size_t heapBefore = 0, heapAfter = 0;
+  // Азия, all its countries (the shipped data); the warning's key.
+  const auto r = testing::RunGamePiece({"EGA", "--no-mouse"}, "key Enter\nkey Enter\nkey Enter\n", [&] {
+    BeginImageGame();
+    ASSERT_TRUE(ChooseMapSet() && ChooseTask() && LoadMap());
+    ImageGameState& g = ImageGame();
+    g.mode = kHardMode;
+    ASSERT_TRUE(PickMapCountry());
+    MarkCountry(g.currentCountry, 0);
+    auto& heap = platform::TheHost().heap;
+    heapBefore = heap.Used();
+    // Room for the list's lines, not for the window's record; the warning's
+    // box has the room of the lines when they are given back.
+    heap.SetCapacity(heap.Used() + g.map.count * kListItemSize + 16);
+    right = AskHard();
+    over = g.gameOver;
+    stale = g.hardWindowStale;
+    heapAfter = heap.Used();
+    heap.SetCapacity(16 * 1024 * 1024);
+    UnmarkCountry(g.currentCountry, 0);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.trace, "Для этого действия не хватает памяти"), 1);
+  EXPECT_FALSE(right);
+  EXPECT_TRUE(over);
+  EXPECT_TRUE(stale);
+  EXPECT_EQ(heapAfter, heapBefore);
 }
 
 // Choosing the same map set again shows its map without reading the
