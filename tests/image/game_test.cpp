@@ -386,6 +386,26 @@ TEST(ImageGame, WithoutMemoryForTheHardWindowTheGameEnds) {
   EXPECT_EQ(heapAfter, heapBefore);
 }
 
+// A map set whose task list was left, while another map was on the screen,
+// is loaded when it is chosen again: its own map window comes, titled with
+// its title, rather than the other map.
+TEST(ImageGame, AMapSetLeftAtItsTasksIsLoadedWhenChosenAgain) {
+  MapDrive c;
+  c.WriteCp866("EGAAFR.KAR", "Без картинки\r\nEGA\r\n\r\nTEST{Пять стран}\r\nTEST{Ещё раз}\r\n");
+  c.Write("EGAAFR.PCX", MapPicture(false));
+  const auto r = Play(c,
+                      "key Enter\nkey Enter\n"
+                      "key Down\nkey Enter\nkey Enter\nkey Esc\n"  // Тестовая карта's map, the modes left
+                      "key PgUp\nkey Enter\nkey Esc\n"             // Без картинки's tasks left
+                      "key PgUp\nkey Enter\nkey Enter\nkey Esc\n" +  // Без картинки's map, the modes left
+                          kLeave,
+                      {"EGA", "--no-mouse"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  int titles = 0;
+  for (const TracedText& t : testing::TracedTexts(r.trace)) titles += t.s == "Без картинки";
+  EXPECT_EQ(titles, 1) << "the map window of Без картинки";
+}
+
 // Choosing the same map set again shows its map without reading the
 // picture: the second game is played with the picture file gone.
 TEST(ImageGame, TheSameMapSetAgainReusesTheMap) {
