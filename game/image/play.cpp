@@ -59,6 +59,15 @@ void ForgetUnshownMapSet() {
   if (MapSetChanged()) SetChosenMapSet("");
 }
 
+// Whether the picture at its place lies inside the map window of the
+// layout. A window smaller than that (down to no size at all) could not
+// even hold its own frame.
+bool PictureFitsWindow(const MapLayout& layout, driver::Handle& picture) {
+  return layout.pictureX >= 0 && layout.pictureY >= 0 &&
+         layout.pictureX + PictureWidth(picture) <= layout.windowWidth &&
+         layout.pictureY + PictureHeight(picture) <= layout.windowHeight;
+}
+
 // Ends a failed loading of the map picture.
 bool RefuseMap(std::string_view warning) {
   ShowWarning(warning);
@@ -171,6 +180,10 @@ bool LoadMap() {
   CloseWaitWindow();
   if (result < 0) return RefuseMap(kNoMemoryForPicture);
   if (result > 0) return RefuseMap(std::string(kNotFound) + ChosenMapSet());
+  if (!PictureFitsWindow(g.map.layout, g.mapPicture)) {
+    DisposePicture(g.mapPicture);
+    return RefuseMap(kCannotLoadPicture);
+  }
   if (g.mapWindow) {
     ShowWindow(*g.mapWindow);
     CloseWindow();

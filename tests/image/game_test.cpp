@@ -73,14 +73,15 @@ std::string MapPicture(bool twoColour) {
 const char* const kHeader = "0\r\n0\r\n130\r\n100\r\n";
 
 // The drive of the tests: the test map set for both screens ("Тестовая
-// карта", tasks TEST, PAIR and BROKEN) and "Без картинки" (EGAAFR, whose
+// карта", tasks TEST, PAIR, BROKEN and NOSIZE) and "Без картинки" (EGAAFR, whose
 // picture is missing), which the list shows first.
 struct MapDrive : GameDrive {
   explicit MapDrive(bool pointerPictures = true) {
     if (pointerPictures)
       for (const char* file : {"Pil.Pcc", "Punkt.Pcc"})
         std::filesystem::copy_file(std::filesystem::path(VELTA_SOURCE_DATA_DIR) / file, *this / file);
-    const char* tasks = "\r\n\r\nTEST{Пять стран}\r\nPAIR{Две страны}\r\nBROKEN {Испорченный файл}\r\n";
+    const char* tasks =
+        "\r\n\r\nTEST{Пять стран}\r\nPAIR{Две страны}\r\nBROKEN {Испорченный файл}\r\nNOSIZE{Окно без размера}\r\n";
     WriteCp866("EGAEUR.KAR", std::string("Тестовая карта\r\nEGA") + tasks);
     WriteCp866("CGAEUR.KAR", std::string("Тестовая карта\r\nCGA") + tasks);
     WriteCp866("EGAAFR.KAR", "Без картинки\r\nEGA\r\n\r\nTEST{Пять стран}\r\n");
@@ -95,6 +96,7 @@ struct MapDrive : GameDrive {
                                "01 Альфа x: 10 y: 36\r\n");
     WriteCp866("PAIR.KOR", std::string(kHeader) + "01 Альфа x: 10 y: 36\r\n01 Бета x: 31 y: 36\r\n");
     WriteCp866("BROKEN.KOR", std::string(kHeader) + "01 Альфа x:10 y: 36\r\n");
+    WriteCp866("NOSIZE.KOR", "0\r\n0\r\n0\r\n0\r\n01 Альфа x: 10 y: 36\r\n01 Бета x: 31 y: 36\r\n01 Гамма x: 52 y: 36\r\n");
   }
 };
 
@@ -232,6 +234,9 @@ TEST(ImageGame, RefusedTasksComeBackToTheMapSetList) {
       {"a broken coordinate file", "key Enter\nkey Enter\nkey Down\nkey Enter\nkey Down\nkey Down\nkey Enter\n",
        "Ошибка в кооpдинатном файле, (x)"},
       {"a missing map picture", "key Enter\nkey Enter\nkey Enter\n", "Не найден EGAAFR"},
+      {"a map window smaller than its picture",
+       "key Enter\nkey Enter\nkey Down\nkey Enter\nkey Down\nkey Down\nkey Down\nkey Enter\n",
+       "Невозможно загpузить изобpажение"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
