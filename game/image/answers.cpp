@@ -1,5 +1,6 @@
 #include "game/image/answers.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "game/image/marking.h"
@@ -184,7 +185,9 @@ void ShowListBesideMap(WindowRecord* window, ScrollList& list, std::string_view 
   ShowWindow(*g.mapWindow);
   SetWindowAnchor(0, 3);
   const Word rows = MaxRows();
-  SetMaxRows(static_cast<Word>((WindowTop() - WindowBottom() - 3) / CharHeight() - 1));
+  // As many rows as the map window is high; one at least beside a map lower
+  // than two rows of text.
+  SetMaxRows(static_cast<Word>(std::max((WindowTop() - WindowBottom() - 3) / CharHeight() - 1, 1)));
   const Int16 x = static_cast<Int16>(WindowRight() + kGapBesideMap), y = WindowTop();
   if (window) ShowScrollListIn(*window, list, title, x, y, ok);
   else OpenScrollListWindow(list, title, x, y, ok);

@@ -59,12 +59,13 @@ void ForgetUnshownMapSet() {
   if (MapSetChanged()) SetChosenMapSet("");
 }
 
-// Whether the picture at its place lies inside the map window of the
-// layout. A window smaller than that (down to no size at all) could not
-// even hold its own frame.
+// Whether the map window of the layout has room for its frame (borders and
+// a title strip of one text row) and holds the picture at its place. The
+// window layer cannot draw a frame in a smaller window.
 bool PictureFitsWindow(const MapLayout& layout, driver::Handle& picture) {
-  return layout.pictureX >= 0 && layout.pictureY >= 0 &&
-         layout.pictureX + PictureWidth(picture) <= layout.windowWidth &&
+  const int frameWidth = 3 * CharWidth('M'), frameHeight = CharHeight() + 4;
+  return layout.windowWidth >= frameWidth && layout.windowHeight >= frameHeight && layout.pictureX >= 0 &&
+         layout.pictureY >= 0 && layout.pictureX + PictureWidth(picture) <= layout.windowWidth &&
          layout.pictureY + PictureHeight(picture) <= layout.windowHeight;
 }
 
