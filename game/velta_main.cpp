@@ -3,6 +3,7 @@
 #include "driver/driver.h"
 #include "game/image/coordinate_file.h"
 #include "game/image/mapset_choice.h"
+#include "game/image/play.h"
 #include "game/data/choice.h"
 #include "game/data/turn.h"
 #include "game/screens.h"
@@ -77,10 +78,6 @@ void AskToQuit() {
   ResetWindowAnchor();
 }
 
-// The image game arrives with its own modules; until then its choice comes
-// straight back to the menu.
-void PlayImageGame() {}
-
 void MainMenuLoop() {
   game.quitRequested = false;
   InitItemList(game.mainMenu);
@@ -114,6 +111,7 @@ void StartGameModules() {
   InitDataSelection();
   InitMapSetChoice();
   InitCoordinateFile();
+  InitImageGame();
   InitDataGame();
 }
 
@@ -123,6 +121,7 @@ void VeltaMain() {
   platform::TheHost().onCloseRequest = [] { platform::Halt(0); };
   StartGameModules();
   GraphMode();
+  LoadPointerPictures();
   LoadTextFont();
   ShowTitleScreen(game.textFont);
   SetColorIndex(ScreenColor());

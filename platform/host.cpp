@@ -273,7 +273,8 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   if (kind == IdleKind::Poll) {
     // The first empty polls of a row only take what has arrived; after
     // them a polling loop has nothing to do until input comes, or until the
-    // moment it asked to be woken by.
+    // moment it asked to be woken by. A key already waiting is input that
+    // the loop has still to read (it may be polling the mouse meanwhile).
     ++emptyPolls_;
     if (wakeBy_ && *wakeBy_ <= Now()) {
       // The moment has come: the loop gets quick polls again to see it,
@@ -287,8 +288,12 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   } else if (kind == IdleKind::Timed) {
     until = deadlineMs;
   }
+  // A poll that sleeps until a moment ends its row of empty polls, as a
+  // timed wait does: the polls after that moment are quick again, so that
+  // the loop can ask for its next moment before any poll sleeps on.
+  const bool sleepsUntilMoment = kind == IdleKind::Poll && until && *until > Now();
   bool delivered = backend_->Wait(*this, until);
-  if (delivered || kind != IdleKind::Poll) emptyPolls_ = 0;
+  if (delivered || kind != IdleKind::Poll || sleepsUntilMoment) emptyPolls_ = 0;
   return delivered;
 }
 

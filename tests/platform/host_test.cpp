@@ -342,6 +342,8 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   h.WakeBy(h.Now() + 300);
   h.KeyPressed();
   EXPECT_GT(log.waitSlack.back().value_or(0), 200) << "a polling loop's own time limit";
+  h.KeyPressed();
+  EXPECT_TRUE(quick(log.waitSlack.back())) << "after sleeping until the moment, a poll is quick again";
   h.IdleUntil(h.Now() + 500);
   EXPECT_GT(log.waitSlack.back().value_or(0), 400);
   h.KeyPressed();

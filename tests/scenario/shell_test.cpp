@@ -135,7 +135,7 @@ TEST(Shell, AChoiceComesBackToTheMenu) {
   struct Case { const char* name; std::vector<std::string> args; std::string choose; };
   const Case cases[] = {
       {"keys", {"--no-mouse"}, "key Down\nkey Enter\nkey Esc\n"},  // the data game, left at its file list
-      {"click", {}, "move 330 176\nwait 20\nclick\nwait 50\n"},
+      {"click", {}, "move 330 176\nwait 20\nclick\nwait 50\nkey Esc\n"},  // the image game, left at its map set list
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,7 +230,7 @@ TEST(Shell, KeysTypedOnTheClosingScreenAreDropped) {
 }
 
 TEST(Shell, WithoutMemoryForTheMenuTheGameEndsWithTheMessage) {
-  auto r = Velta({"--heap=2"}, "key Enter\nkey Enter\n");
+  auto r = Velta({"--heap=6"}, "key Enter\nkey Enter\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Не хватает памяти. Дальнейшая pабота невозможна\n");
   EXPECT_TRUE(Find(r.trace, "V E L T A").empty());

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "driver/driver.h"
+#include "game/image/play.h"
 #include "game/velta_main.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/paint.h"
@@ -19,6 +20,7 @@ platform::RunResult RunGamePiece(const std::vector<std::string>& args, const std
                                       [&body] {
                                         StartGameModules();
                                         GraphMode();
+                                        LoadPointerPictures();
                                         driver::Handle font = 0;
                                         Int16 result = 0;
                                         PaintErrorsOff();

@@ -12,8 +12,9 @@
 
 namespace velta::testing {
 
-// Runs `body` after the game's module start-ups, graphics mode, its text
-// font "VELTA.FON" (the built-in font without it), the help line with the
+// Runs `body` after the game's module start-ups, graphics mode, the image
+// game's pointer pictures, its text font "VELTA.FON" (the built-in font
+// without it), the help line with the
 // "Выход" field and shadows on; the exit procedures run afterwards.
 platform::RunResult RunGamePiece(const std::vector<std::string>& args, const std::string& script,
                                  const std::function<void()>& body);
