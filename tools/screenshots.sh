@@ -40,6 +40,18 @@ shot "$velta" velta-4-turn "The data game: facts bought about a hidden country o
 shot "$velta" velta-5-cga "The data game on the two-colour CGA screen" CGA \
   <<<"${to_files}key Enter"$'\nwait 300\nkey Enter\nwait 300\nkey Enter\n'"$(printf 'key Down\n%.0s' {1..10})"$'\nkey Enter\nkey Down\nkey Enter\nwait 300\nsnap shot'
 
+# The image game: the map sets and tasks, an easy question over the map of
+# Asia, its verdict, and the same on the two-colour screen.
+to_map=$'key Enter\nwait 300\nkey Enter\nwait 300\nkey Enter\nwait 300\nkey Enter\nwait 800\n'
+shot "$velta" velta-6-mapsets "The image game: choosing a map set and a task" \
+  <<<$'key Enter\nwait 300\nkey Enter\nwait 300\nkey Enter\nwait 300\nsnap shot'
+shot "$velta" velta-7-question "The image game: name the country marked on the map of Asia" \
+  <<<"${to_map}key Enter"$'\nwait 1500\nsnap shot'
+shot "$velta" velta-8-verdict "The image game: a wrong answer and the right one" \
+  <<<"${to_map}key Enter"$'\nwait 1500\nkey Enter\nwait 1500\nsnap shot'
+shot "$velta" velta-9-cga "The image game on the two-colour CGA screen" CGA \
+  <<<"${to_map}key Enter"$'\nwait 1500\nsnap shot'
+
 # The editor: its file list, then the menu of changes and a country on the
 # editing screen.
 veltaed=$build/editor/veltaed
