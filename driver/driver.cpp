@@ -162,6 +162,9 @@ void Driver::ClosePaint() {
 
 namespace {
 
+// An adapter driver file is a .COM file: at most 64 KB less its prefix.
+constexpr std::size_t kLargestDriverFile = 0xFF00;
+
 bool UsableMode(const VideoMode& m) {
   return (m.colours == 2 || m.colours == 16) && m.width > 0 && m.width <= 2048 && m.height > 0 &&
          m.height <= 2048;
@@ -173,7 +176,12 @@ bool UsableMode(const VideoMode& m) {
 void Driver::LoadPaint(std::string_view fileName, Word& result) {
   State& s = *s_;
   int dosError = 0;
-  auto file = s.host.dos.ReadFile(fileName, dosError);
+  auto file = s.host.dos.ReadFile(fileName, dosError, kLargestDriverFile);
+  if (!file && dosError == platform::DosError::kInsufficientMemory) {
+    result = 995;
+    s.Fail(995);
+    return;
+  }
   if (!file) {
     result = 990;
     s.Fail(990);

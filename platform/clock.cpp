@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -14,6 +15,11 @@ using namespace std::chrono;
 constexpr sys_days kVirtualStartDay = year{1994} / September / 1;
 constexpr std::int64_t kVirtualStartMs = duration_cast<milliseconds>(
     kVirtualStartDay.time_since_epoch() + hours{9}).count();
+
+// The last moment a DOS clock can show, as milliseconds of a virtual clock.
+constexpr std::uint64_t kVirtualEndMs = static_cast<std::uint64_t>(
+    duration_cast<milliseconds>(sys_days{year{2107} / December / 31}.time_since_epoch() + hours{24}).count() -
+    1 - kVirtualStartMs);
 
 std::int64_t SystemMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -69,8 +75,10 @@ std::uint64_t Clock::NowMs() const {
 }
 
 void Clock::Advance(std::uint64_t ms) {
-  if (virtual_) virtualMs_ += ms;
+  if (virtual_) virtualMs_ += std::min(ms, kVirtualEndMs - virtualMs_);
 }
+
+bool Clock::AtEnd() const { return virtual_ && virtualMs_ >= kVirtualEndMs; }
 
 DosTime Clock::Time() const {
   std::int64_t ms = startUnixMs_ + static_cast<std::int64_t>(NowMs());

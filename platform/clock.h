@@ -21,7 +21,11 @@ class Clock {
   bool IsVirtual() const { return virtual_; }
   // Milliseconds since the clock was made.
   std::uint64_t NowMs() const;
-  void Advance(std::uint64_t ms);  // virtual clock only
+  // Virtual clock only. The virtual clock stops at the end of DOS's
+  // calendar (31 December 2107): time asked for beyond it passes at once.
+  void Advance(std::uint64_t ms);
+  // Whether the virtual clock has reached the end of the calendar.
+  bool AtEnd() const;
 
   // The DOS system clock (function 2Ch / 2Ah).
   DosTime Time() const;

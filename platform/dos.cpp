@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace velta::platform {
@@ -191,12 +190,66 @@ int WriteAll(int fd, const std::vector<Byte>& bytes) {
   return DosError::kNone;
 }
 
+// Replaces the contents of an open file with `bytes`.
+int RewriteThrough(int fd, const std::vector<Byte>& bytes) {
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return kWriteFault;
+  return WriteAll(fd, bytes);
+}
+
+// Reads what the open file `fd` holds from its start, at most `limit`
+// bytes; 8 when it holds more, 30 when a read fails.
+std::optional<std::vector<Byte>> ReadThrough(int fd, std::size_t limit, int& error) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    error = DosError::kReadFault;
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    error = DosError::kInsufficientMemory;
+    return std::nullopt;
+  }
+  // The size is only a hint (files of /proc report 0): read to the end,
+  // one byte past the limit at most.
+  std::vector<Byte> bytes(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > limit) {
+        error = DosError::kInsufficientMemory;
+        return std::nullopt;
+      }
+      bytes.resize(std::min(limit + 1, std::max<std::size_t>(done * 2, 4096)));
+    }
+    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = DosError::kReadFault;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  error = DosError::kNone;
+  return bytes;
+}
+
 int WriteNewContents(const std::string& hostPath, int flags, const std::vector<Byte>& bytes) {
   int fd = ::open(hostPath.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
   if (fd < 0) return ErrnoToDos(errno);
   int error = WriteAll(fd, bytes);
   if (::close(fd) != 0 && error == DosError::kNone) error = kWriteFault;
   return error;
+}
+
+// Whether another program holds the regular file at `hostPath` locked as
+// its temporary file.
+bool HeldElsewhere(const std::string& hostPath) {
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return locked;
 }
 
 // Renames without ever replacing an existing entry (DOS refuses with 5).
@@ -312,9 +365,33 @@ int Walk(const std::map<char, Drive>& drives, char current, std::string_view dos
 
 }  // namespace
 
+std::optional<std::vector<Byte>> ReadRegularFile(const std::string& hostPath, std::size_t limit, int& error) {
+  // Not blocking: a FIFO opens at once and is then refused.
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = errno == ENOENT || errno == ELOOP ? DosError::kFileNotFound : ErrnoToDos(errno);
+    return std::nullopt;
+  }
+  struct stat st;
+  std::optional<std::vector<Byte>> bytes;
+  if (::fstat(fd, &st) != 0) {
+    error = DosError::kReadFault;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = DosError::kAccessDenied;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = DosError::kFileNotFound;
+  } else {
+    bytes = ReadThrough(fd, limit, error);
+  }
+  ::close(fd);
+  return bytes;
+}
+
 Dos::Dos(std::string dataDir) {
   MapDrive('C', std::move(dataDir), 0xF8);
 }
+
+Dos::~Dos() { EraseTemporaryFiles(); }
 
 void Dos::MapDrive(char letter, std::string hostDir, Byte mediaByte) {
   std::error_code ec;
@@ -360,7 +437,7 @@ std::optional<std::string> Dos::Resolve(std::string_view dosPath, int& error) co
   return r.HostPath();
 }
 
-std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& error) const {
+std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& error, std::size_t limit) const {
   ResolvedPath r;
   error = Walk(drives_, current_, dosPath, false, r);
   if (error) return std::nullopt;
@@ -368,28 +445,16 @@ std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& er
     error = r.name.empty() ? DosError::kAccessDenied : DosError::kFileNotFound;
     return std::nullopt;
   }
-  std::string path = r.HostPath();
-  if (IsDirectory(path)) {
-    error = DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = errno == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  std::vector<Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  return bytes;
+  const std::string path = r.HostPath();
+  if (auto held = held_.find(path); held != held_.end()) return ReadThrough(held->second.fd, limit, error);
+  return ReadRegularFile(path, limit, error);
 }
 
 int Dos::WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes) {
   ResolvedPath r;
   if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty() || (r.entry && IsDirectory(r.HostPath()))) return DosError::kAccessDenied;
+  if (auto held = held_.find(r.HostPath()); held != held_.end()) return RewriteThrough(held->second.fd, bytes);
   return WriteNewContents(r.HostPath(), O_CREAT | O_TRUNC, bytes);
 }
 
@@ -401,14 +466,54 @@ int Dos::CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes) {
   return WriteNewContents(r.HostPath(), O_CREAT | O_EXCL | O_NOFOLLOW, bytes);
 }
 
+int Dos::CreateTemporary(std::string_view dosPath) {
+  ResolvedPath r;
+  if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
+  if (r.name.empty()) return DosError::kAccessDenied;
+  if (r.entry) return DosError::kFileExists;
+  const std::string path = r.HostPath();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return ErrnoToDos(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return DosError::kAccessDenied;
+  }
+  held_[path] = HeldFile{fd, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return DosError::kNone;
+}
+
+void Dos::LetGo(const std::string& hostPath, bool erase) {
+  auto it = held_.find(hostPath);
+  if (it == held_.end()) return;
+  struct stat st;
+  if (erase && ::lstat(hostPath.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == it->second.device &&
+      static_cast<std::uint64_t>(st.st_ino) == it->second.inode) {
+    ::unlink(hostPath.c_str());
+  }
+  ::close(it->second.fd);
+  held_.erase(it);
+}
+
+void Dos::EraseTemporaryFiles() {
+  while (!held_.empty()) LetGo(held_.begin()->first, true);
+}
+
 int Dos::Erase(std::string_view dosPath) {
   ResolvedPath r;
   if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty()) return DosError::kAccessDenied;
   if (!r.entry) return DosError::kFileNotFound;
   std::string path = r.HostPath();
+  if (held_.count(path)) {
+    LetGo(path, true);
+    return DosError::kNone;
+  }
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  if (::lstat(path.c_str(), &st) != 0) return DosError::kFileNotFound;
+  if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  if (S_ISREG(st.st_mode) && HeldElsewhere(path)) return DosError::kSharingViolation;
   if (::unlink(path.c_str()) == 0) return DosError::kNone;
   return errno == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied;
 }
@@ -421,7 +526,10 @@ int Dos::Rename(std::string_view from, std::string_view to) {
   if (int error = Walk(drives_, current_, to, false, target)) return error;
   if (target.letter != source.letter) return kNotSameDevice;
   if (target.name.empty() || target.entry) return DosError::kAccessDenied;
-  return RenameNoReplace(source.HostPath(), target.HostPath());
+  const int error = RenameNoReplace(source.HostPath(), target.HostPath());
+  // A renamed temporary file is an ordinary file from now on.
+  if (error == DosError::kNone) LetGo(source.HostPath(), false);
+  return error;
 }
 
 int Dos::FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) const {

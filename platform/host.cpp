@@ -3,14 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/display.h"
 #include "platform/run_internal.h"
+#include "platform/signals.h"
 
 namespace velta::platform {
 
@@ -22,13 +21,20 @@ constexpr std::uint64_t kExhaustedLimitMs = 60000;
 // input arrives or the moment a polling loop asked to be woken by.
 constexpr int kQuickPolls = 8;
 constexpr int kSameMouseReadsBeforeIdle = 4;
-// Virtual time an empty poll lets pass of a script's wait.
+// Virtual time an empty poll lets pass of a script's wait, for the first
+// empty polls of a row; the polls after them have nothing to do before the
+// next command or the moment their loop asked to be woken by, and the
+// clock goes there at once.
 constexpr std::uint64_t kPollStepMs = 1;
 // A headless run without a script has no input: its blocking reads sleep
 // this long at a time.
 constexpr std::uint64_t kQuietPollMs = 10;
 // Screen height used to turn script coordinates around while no frame is shown.
 constexpr int kDefaultScreenHeight = 350;
+
+// The status of an end by signal N is this plus N.
+constexpr int kSignalStatusBase = 128;
+constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
 
 constexpr Byte kEnter = 0x0D;
 constexpr Byte kBackspace = 0x08;
@@ -41,12 +47,17 @@ bool RunsScripted(const Options& o, const std::optional<std::string>& scriptText
   return scriptText.has_value() || !o.scriptFile.empty() || o.headless;
 }
 
+// Only a regular file of at most this many bytes is read as a script.
+constexpr std::size_t kLargestScript = 256u << 20;
+
 std::string ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the script " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  int error = 0;
+  auto bytes = ReadRegularFile(path, kLargestScript, error);
+  if (!bytes) {
+    const char* why = error == DosError::kInsufficientMemory ? " (longer than 256 MB)" : "";
+    throw std::runtime_error("cannot read the script " + path + why);
+  }
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::deque<ScriptCommand> LoadScript(const Options& o, const std::optional<std::string>& scriptText) {
@@ -226,6 +237,7 @@ void Host::IdleBlock() { Idle(IdleKind::Block, 0); }
 bool Host::IdleUntil(std::uint64_t deadlineMs) { return Idle(IdleKind::Timed, deadlineMs); }
 
 void Host::Pause(std::uint64_t ms) {
+  EndIfSignalled();
   if (!clock.IsVirtual()) {
     std::uint64_t deadline = Now() + ms;
     for (std::uint64_t now = Now(); now < deadline; now = Now()) {
@@ -235,6 +247,7 @@ void Host::Pause(std::uint64_t ms) {
       } else {
         SleepMs(deadline - now);
       }
+      EndIfSignalled();
     }
     return;
   }
@@ -245,7 +258,31 @@ void Host::Pause(std::uint64_t ms) {
   PassExhaustedTime(Now() + ms);
 }
 
+// A signal to end, noted since the last idle point, ends the program here
+// through its exit path. Every later idle point (an exit procedure's) ends
+// again at once.
+void Host::EndIfSignalled() {
+  const int signal = PendingTerminationSignal();
+  if (signal == 0) return;
+  if (!exit.StatusForced()) {
+    *err << "ended by signal " << signal << "\n";
+    err->flush();
+    exit.ForceStatus(kSignalStatusBase + signal);
+  }
+  throw HaltSignal{0};
+}
+
+// A wake moment that has come lapses, and the polls after it start a new
+// row of quick polls, so that the loop that asked for it sees its time
+// limit before any poll sleeps again.
+void Host::LapseWake() {
+  if (!wakeBy_ || *wakeBy_ > Now()) return;
+  wakeBy_.reset();
+  emptyPolls_ = 0;
+}
+
 bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
+  EndIfSignalled();
   PresentIfChanged();
   if (script_) return IdleScripted(kind, deadlineMs);
   if (!backend_) {
@@ -259,8 +296,8 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
     // The first empty polls of a row only take what has arrived; after
     // them a polling loop has nothing to do until input comes, or until the
     // moment it asked to be woken by.
+    LapseWake();
     ++emptyPolls_;
-    if (wakeBy_ && *wakeBy_ <= Now()) wakeBy_.reset();
     if (emptyPolls_ <= kQuickPolls) until = Now();
     else until = wakeBy_;
   } else if (kind == IdleKind::Timed) {
@@ -268,7 +305,19 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   }
   bool delivered = backend_->Wait(*this, until);
   if (delivered || kind != IdleKind::Poll) emptyPolls_ = 0;
+  EndIfSignalled();
   return delivered;
+}
+
+// How far an empty poll lets virtual time go towards `target`: a step for
+// the first polls of a row, then at once to the moment the polling loop
+// asked to be woken by, or to `target`.
+std::uint64_t Host::PollReach(std::uint64_t target) {
+  const std::uint64_t now = Now();
+  if (target <= now) return now;
+  LapseWake();
+  if (++emptyPolls_ <= kQuickPolls) return std::min(target, now + kPollStepMs);
+  return wakeBy_ ? std::min(target, *wakeBy_) : target;
 }
 
 // The next commands of the script at one idle point: snapshots are taken
@@ -289,12 +338,14 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
       return true;
     }
     if (kind == IdleKind::Poll) {
-      // A poll lets one millisecond of the wait pass, so that the program
-      // goes on polling for the whole wait, as it would while a person
-      // pauses, before the next command arrives.
-      const std::uint64_t step = std::min<std::uint64_t>(c.ms, kPollStepMs);
+      // A poll lets a part of the wait pass, so that the program goes on
+      // polling for the whole wait, as it would while a person pauses,
+      // before the next command arrives.
+      const std::uint64_t now = Now();
+      const std::uint64_t end = c.ms > kNoEnd - now ? kNoEnd : now + c.ms;
+      const std::uint64_t step = c.ms == 0 ? 0 : PollReach(end) - now;
       clock.Advance(step);
-      c.ms -= step;
+      c.ms -= std::min(step, c.ms);
       if (c.ms == 0) PopScriptCommand();
       return false;
     }
@@ -315,9 +366,10 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
     if (Now() >= deadlineMs) return false;
   }
   std::uint64_t now = Now();
-  std::uint64_t target = now + 1;
+  const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
+  std::uint64_t target = limit;
+  if (kind == IdleKind::Poll) target = std::max(PollReach(limit), now + 1);
   if (kind == IdleKind::Timed) target = std::max(now, deadlineMs);
-  if (kind == IdleKind::Block) target = *ScriptExhaustedAt() + kExhaustedLimitMs;
   PassExhaustedTime(target);
   return false;
 }
@@ -340,7 +392,8 @@ void Host::PassExhaustedTime(std::uint64_t target) {
   std::uint64_t now = Now();
   if (now >= limit) throw HaltSignal{0};
   clock.Advance(std::min(target, limit) - now);
-  if (Now() < limit) return;
+  // At the end of the calendar no more time can pass: the limit is reached.
+  if (Now() < limit && !clock.AtEnd()) return;
   *err << "script exhausted\n";
   err->flush();
   exit.ForceStatus(3);

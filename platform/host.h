@@ -129,6 +129,9 @@ class Host {
   void ResetMouse(Regs& r);
   bool Idle(IdleKind kind, std::uint64_t deadlineMs);
   bool IdleScripted(IdleKind kind, std::uint64_t deadlineMs);
+  void EndIfSignalled();
+  void LapseWake();
+  std::uint64_t PollReach(std::uint64_t target);
   void Deliver(const ScriptCommand& c);
   void PopScriptCommand();
   // When the script has ended: the time its last command was taken.

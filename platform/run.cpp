@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/run_internal.h"
+#include "platform/signals.h"
 
 namespace velta::platform {
 
@@ -43,6 +44,8 @@ int RunWithHost(Host& host, const ProgramSpec& program) {
   SetCurrentHost(&host);
   RunMain(host, program);
   host.exit.Run();
+  // However the program ended, its temporary files go with it.
+  host.dos.EraseTemporaryFiles();
   int status = host.exit.ProcessStatus();
   host.trace.Exit(host.Now(), status);
   host.out->flush();
@@ -106,7 +109,10 @@ int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program,
   detail::RunSetup setup;
   setup.out = &std::cout;
   setup.err = &std::cerr;
-  return detail::Run(argv, program, makeBackend, setup);
+  CatchTerminationSignals();
+  const int status = detail::Run(argv, program, makeBackend, setup);
+  ReleaseTerminationSignals();
+  return status;
 }
 
 }  // namespace velta::platform

@@ -172,15 +172,71 @@ TEST_F(HostTest, ConsoleReadLineEchoesAndEditsUntilEnter) {
 
 TEST_F(HostTest, ScriptedInputArrivesAtIdlePoints) {
   Host& h = Make("wait 500\nkey x F1\n");
-  // Each empty poll lets a millisecond of the wait pass.
-  int polls = 0;
-  while (!h.KeyPressed()) ++polls;
-  EXPECT_EQ(polls, 500);
+  while (!h.KeyPressed()) {
+  }
   EXPECT_EQ(h.Now(), 500u);
   EXPECT_EQ(h.ReadKey(), 'x');
   EXPECT_EQ(h.ReadKey(), 0);
   EXPECT_EQ(h.ReadKey(), 0x3B);
   EXPECT_FALSE(h.ScriptActive());
+}
+
+// Empty polls let a script's wait pass a millisecond at a time at first,
+// then at once up to its end or to the moment the polling loop asked to be
+// woken by, after which a new row of quick polls starts.
+TEST_F(HostTest, PollsLetAScriptWaitPassUpToTheNextMomentTheProgramCanAct) {
+  auto quick = [](std::uint64_t from) {
+    std::vector<std::uint64_t> t;
+    for (std::uint64_t i = 1; i <= 8; ++i) t.push_back(from + i);
+    return t;
+  };
+  auto join = [](std::vector<std::uint64_t> a, const std::vector<std::uint64_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* script;
+    std::optional<std::uint64_t> wakeBy;
+    std::vector<std::uint64_t> seen;  // the clock after each empty poll
+  } cases[] = {
+      {"wait 500\nkey x\n", std::nullopt, join(quick(0), {500})},
+      {"wait 500\nkey x\n", 100, join(join(quick(0), {100}), join(quick(100), {500}))},
+      {"wait 500\nkey x\n", 3, join(join({1, 2, 3}, quick(3)), {500})},
+      {"wait 999999999999\nkey x\n", std::nullopt, join(quick(0), {999999999999})},
+      {"wait 5\nwait 7\nkey x\n", std::nullopt, join(quick(0), {12})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + (c.wakeBy ? " woken by " + std::to_string(*c.wakeBy) : ""));
+    Host& h = Make(c.script);
+    if (c.wakeBy) h.WakeBy(*c.wakeBy);
+    std::vector<std::uint64_t> seen;
+    while (!h.KeyPressed() && seen.size() < 100) seen.push_back(h.Now());
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(h.ReadKey(), 'x');
+  }
+}
+
+// Waits as long as a number can say end, at the last moment of the DOS
+// calendar, and the run ends after them as any exhausted script does.
+TEST_F(HostTest, TheLongestWaitsEndAtTheEndOfTheCalendar) {
+  for (const char* script : {"wait 18446744073709551615\nkey x\n", "wait 18446744073709551615\nwait 9\nkey x\n"}) {
+    SCOPED_TRACE(script);
+    for (int kind = 0; kind < 3; ++kind) {
+      Host& h = Make(script);
+      if (kind == 0) {
+        while (!h.KeyPressed()) {
+        }
+      } else if (kind == 1) {
+        while (!h.IdleUntil(~std::uint64_t{0})) {
+        }
+      }
+      EXPECT_EQ(h.ReadKey(), 'x');
+      EXPECT_TRUE(h.clock.AtEnd());
+      EXPECT_EQ(h.clock.Date().year, 2107);
+      EXPECT_EQ(HaltCodeOf([&] { h.ReadKey(); }), 0);
+      EXPECT_EQ(h.exit.ProcessStatus(), 3);
+    }
+  }
 }
 
 TEST_F(HostTest, ATimedWaitUsesUpWhatItNeedsOfAScriptWait) {
@@ -340,6 +396,15 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   EXPECT_GT(log.waitSlack.back(), 400);
   h.KeyPressed();
   EXPECT_EQ(log.waitSlack.back(), 0);  // the count starts again after another wait
+  for (int i = 0; i < 10; ++i) h.KeyPressed();
+  EXPECT_NE(log.waitSlack.back(), 0);
+  // Once the moment asked for has come, the polls after it return at once
+  // again, so the loop sees its limit instead of sleeping until input.
+  h.WakeBy(h.Now());
+  for (int i = 0; i < 8; ++i) {
+    h.KeyPressed();
+    EXPECT_EQ(log.waitSlack.back(), 0) << i;
+  }
 }
 
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {
