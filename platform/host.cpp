@@ -34,6 +34,7 @@ constexpr int kDefaultScreenHeight = 350;
 
 // The status of an end by signal N is this plus N.
 constexpr int kSignalStatusBase = 128;
+constexpr int kStatusDisplayLost = 1;
 constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
 
 constexpr Byte kEnter = 0x0D;
@@ -237,7 +238,7 @@ void Host::IdleBlock() { Idle(IdleKind::Block, 0); }
 bool Host::IdleUntil(std::uint64_t deadlineMs) { return Idle(IdleKind::Timed, deadlineMs); }
 
 void Host::Pause(std::uint64_t ms) {
-  EndIfSignalled();
+  EndIfStopped();
   if (!clock.IsVirtual()) {
     std::uint64_t deadline = Now() + ms;
     for (std::uint64_t now = Now(); now < deadline; now = Now()) {
@@ -247,7 +248,7 @@ void Host::Pause(std::uint64_t ms) {
       } else {
         SleepMs(deadline - now);
       }
-      EndIfSignalled();
+      EndIfStopped();
     }
     return;
   }
@@ -258,16 +259,18 @@ void Host::Pause(std::uint64_t ms) {
   PassExhaustedTime(Now() + ms);
 }
 
-// A signal to end, noted since the last idle point, ends the program here
-// through its exit path. Every later idle point (an exit procedure's) ends
-// again at once.
-void Host::EndIfSignalled() {
+// A signal to end, noted since the last idle point, or the loss of the
+// display ends the program here through its exit path. Every later idle
+// point (an exit procedure's) ends again at once.
+void Host::EndIfStopped() {
   const int signal = PendingTerminationSignal();
-  if (signal == 0) return;
+  const bool lost = backend_ && backend_->Lost();
+  if (signal == 0 && !lost) return;
   if (!exit.StatusForced()) {
-    *err << "ended by signal " << signal << "\n";
+    if (signal != 0) *err << "ended by signal " << signal << "\n";
+    else *err << "the connection to the display was lost\n";
     err->flush();
-    exit.ForceStatus(kSignalStatusBase + signal);
+    exit.ForceStatus(signal != 0 ? kSignalStatusBase + signal : kStatusDisplayLost);
   }
   throw HaltSignal{0};
 }
@@ -282,7 +285,7 @@ void Host::LapseWake() {
 }
 
 bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
-  EndIfSignalled();
+  EndIfStopped();
   PresentIfChanged();
   if (script_) return IdleScripted(kind, deadlineMs);
   if (!backend_) {
@@ -305,7 +308,7 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   }
   bool delivered = backend_->Wait(*this, until);
   if (delivered || kind != IdleKind::Poll) emptyPolls_ = 0;
-  EndIfSignalled();
+  EndIfStopped();
   return delivered;
 }
 

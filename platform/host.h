@@ -129,7 +129,7 @@ class Host {
   void ResetMouse(Regs& r);
   bool Idle(IdleKind kind, std::uint64_t deadlineMs);
   bool IdleScripted(IdleKind kind, std::uint64_t deadlineMs);
-  void EndIfSignalled();
+  void EndIfStopped();
   void LapseWake();
   std::uint64_t PollReach(std::uint64_t target);
   void Deliver(const ScriptCommand& c);

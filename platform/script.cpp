@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -206,11 +207,14 @@ bool LineParser::Move(const std::vector<std::string_view>& args) {
   return true;
 }
 
+// A wait longer than 2^62 ms (some 146 million years) lasts that long, so
+// that the program's own time limits still count from its end.
 bool LineParser::Wait(const std::vector<std::string_view>& args) {
+  constexpr std::uint64_t kLongestWaitMs = std::uint64_t{1} << 62;
   auto ms = args.size() == 2 ? Number(args[1]) : std::nullopt;
   if (!ms) return Fail("expected wait MS");
   ScriptCommand c = Command(Kind::Wait);
-  c.ms = *ms;
+  c.ms = std::min(*ms, kLongestWaitMs);
   Add(c);
   return true;
 }

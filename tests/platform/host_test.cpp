@@ -216,22 +216,31 @@ TEST_F(HostTest, PollsLetAScriptWaitPassUpToTheNextMomentTheProgramCanAct) {
   }
 }
 
-// Waits as long as a number can say end, at the last moment of the DOS
-// calendar, and the run ends after them as any exhausted script does.
-TEST_F(HostTest, TheLongestWaitsEndAtTheEndOfTheCalendar) {
-  for (const char* script : {"wait 18446744073709551615\nkey x\n", "wait 18446744073709551615\nwait 9\nkey x\n"}) {
-    SCOPED_TRACE(script);
-    for (int kind = 0; kind < 3; ++kind) {
-      Host& h = Make(script);
-      if (kind == 0) {
+// The longest waits end, by polls, timed waits and blocking reads alike,
+// and the run ends after them as any exhausted script does; the DOS clock
+// stays at the end of its calendar.
+TEST_F(HostTest, TheLongestWaitsEnd) {
+  const std::string longest = "wait 18446744073709551615\n";
+  struct Case {
+    std::string script;
+    std::uint64_t after;  // the clock when the key arrives
+  } cases[] = {
+      {longest + "key x\n", std::uint64_t{1} << 62},
+      {longest + longest + longest + "key x\n", std::uint64_t{1} << 63},
+  };
+  for (const Case& c : cases) {
+    for (const char* kind : {"polls", "timed waits", "a blocking read"}) {
+      SCOPED_TRACE(std::to_string(c.after) + " by " + kind);
+      Host& h = Make(c.script);
+      if (kind[0] == 'p') {
         while (!h.KeyPressed()) {
         }
-      } else if (kind == 1) {
+      } else if (kind[0] == 't') {
         while (!h.IdleUntil(~std::uint64_t{0})) {
         }
       }
       EXPECT_EQ(h.ReadKey(), 'x');
-      EXPECT_TRUE(h.clock.AtEnd());
+      EXPECT_EQ(h.Now(), c.after);
       EXPECT_EQ(h.clock.Date().year, 2107);
       EXPECT_EQ(HaltCodeOf([&] { h.ReadKey(); }), 0);
       EXPECT_EQ(h.exit.ProcessStatus(), 3);

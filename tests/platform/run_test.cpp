@@ -1,6 +1,7 @@
 #include "platform/run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <new>
 #include <stdexcept>
@@ -183,6 +184,17 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
   EXPECT_EQ(err, "velta: cannot read the script /nonexistent/s.txt\n");
 
   velta::testing::TempDir dir;
+  // Only a regular file is read as a script: nothing blocks or grows.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  dir.MakeDir("folder");
+  for (std::string script : {std::string("/dev/zero"), dir / "fifo", dir / "folder"}) {
+    ::testing::internal::CaptureStderr();
+    status = RunProgram({"velta", "--script=" + script}, program, headless);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, "velta: cannot read the script " + script + "\n");
+  }
+
   dir.Write("s.txt", "wait 5\n");
   ::testing::internal::CaptureStdout();
   status = RunProgram({"velta", "--script=" + dir / "s.txt", "--trace=" + dir / "t.jsonl"}, program, headless);
