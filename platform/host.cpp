@@ -1,6 +1,8 @@
 #include "platform/host.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -330,7 +332,10 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
     ScriptCommand& c = script_->front();
     if (c.kind == ScriptCommand::Kind::Snap) {
       std::string path = SnapshotPath(options.snapshotDir, c.name);
-      if (!Snapshot(path)) *err << "cannot write the snapshot " << path << "\n";
+      if (!Snapshot(path)) {
+        *err << "cannot write the snapshot " << path << "\n";
+        snapshotFailed = true;
+      }
       PopScriptCommand();
       continue;
     }
@@ -412,7 +417,9 @@ void Host::Deliver(const ScriptCommand& c) {
     case Kind::Move: {
       int height = frameSource_ ? frameSource_->Frame().height : 0;
       if (height <= 0) height = kDefaultScreenHeight;
-      mouse.MoveTo(c.x, height - 1 - c.y);
+      // Any coordinates of a script: the driver keeps the pointer in its range.
+      const std::int64_t y = std::int64_t{height} - 1 - c.y;
+      mouse.MoveTo(c.x, static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX)));
       break;
     }
     case Kind::Press: mouse.SetButton(0, true); break;

@@ -105,6 +105,8 @@ class Host {
   void PresentIfChanged();
   // Writes the screen as shown (pointer included) to `path` as PNG.
   bool Snapshot(const std::string& path);
+  // A script's snapshot could not be written: the run ends with status 4.
+  bool snapshotFailed = false;
 
   // ---- the window's close button
   bool closeRequested = false;

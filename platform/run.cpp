@@ -21,6 +21,8 @@ constexpr int kUnhandledException = 217;
 
 constexpr int kStatusUsage = 2;
 constexpr int kStatusNoBackend = 1;
+// A run whose trace or snapshots could not be written wholly.
+constexpr int kStatusOutputLost = 4;
 
 // Runs the program up to its end; what escapes it other than a halt
 // becomes a run-time error. A normal return ends it as Halt(0) would.
@@ -47,7 +49,12 @@ int RunWithHost(Host& host, const ProgramSpec& program) {
   // However the program ended, its temporary files go with it.
   host.dos.EraseTemporaryFiles();
   int status = host.exit.ProcessStatus();
+  if (host.snapshotFailed && status == 0) status = kStatusOutputLost;
   host.trace.Exit(host.Now(), status);
+  if (!host.trace.FileError().empty()) {
+    *host.err << "cannot write the trace " << host.options.traceFile << " (" << host.trace.FileError() << ")\n";
+    if (status == 0) status = kStatusOutputLost;
+  }
   host.out->flush();
   host.err->flush();
   return status;

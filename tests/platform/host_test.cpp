@@ -330,6 +330,22 @@ TEST_F(HostTest, MouseReadsThatAnswerAsBeforeAreIdlePoints) {
   EXPECT_EQ(r.dx, 199);
 }
 
+TEST_F(HostTest, ScriptCoordinatesOfAnySizeKeepThePointerInItsRange) {
+  Host& h = Make("move 0 -2147483648\nmove 2147483647 2147483647\nmove -2147483648 0\n");
+  Regs range;
+  range.ax = 8;
+  range.cx = 0;
+  range.dx = 349;
+  h.mouse.Call(range);
+  EXPECT_TRUE(h.IdleUntil(1));
+  EXPECT_EQ(h.mouse.Y(), 349);
+  EXPECT_TRUE(h.IdleUntil(1));
+  EXPECT_EQ(h.mouse.Y(), 0);
+  EXPECT_TRUE(h.IdleUntil(1));
+  EXPECT_EQ(h.mouse.X(), 0);
+  EXPECT_EQ(h.mouse.Y(), 349);
+}
+
 TEST_F(HostTest, CloseRequestIsDeliveredAsAnInput) {
   Host& h = Make("close\n");
   int calls = 0;

@@ -195,6 +195,18 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
     EXPECT_EQ(err, "velta: cannot read the script " + script + "\n");
   }
 
+  // Output that cannot be written is a failed run, said on the console.
+  dir.Write("snap.txt", "snap one\nkey a\n");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  status = RunProgram({"velta", "--script=" + dir / "snap.txt", "--trace=/dev/full", "--snapshots=/nonexistent"},
+                      ProgramThat([] { TheHost().ReadKey(); }), headless);
+  err = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 4);
+  EXPECT_EQ(err, "cannot write the snapshot /nonexistent/one.png\n"
+                 "cannot write the trace /dev/full (No space left on device)\n");
+
   dir.Write("s.txt", "wait 5\n");
   ::testing::internal::CaptureStdout();
   status = RunProgram({"velta", "--script=" + dir / "s.txt", "--trace=" + dir / "t.jsonl"}, program, headless);
