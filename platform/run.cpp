@@ -1,5 +1,6 @@
 #include "platform/run.h"
 
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -100,6 +101,10 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
   }
   host->out = &out;
   host->err = &err;
+  // The program would only say that its files are missing.
+  std::error_code ec;
+  if (std::filesystem::is_empty(options->dataDir.empty() ? "." : options->dataDir, ec) && !ec)
+    err << name << ": the data folder " << options->dataDir << " is empty\n";
   if (setup.traceInMemory) host->trace.KeepInMemory();
 
   Host* previous = HasHost() ? &TheHost() : nullptr;

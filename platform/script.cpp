@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -111,12 +110,8 @@ std::optional<int> Coordinate(std::string_view s) {
   return v;
 }
 
-std::string Hex(char32_t cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-  return buf;
-}
-
+// Messages name the line and what is wrong, never the text of the line: a
+// file given as a script may be anything, and its contents stay private.
 class LineParser {
  public:
   LineParser(int line, std::deque<ScriptCommand>& out, std::string& error)
@@ -167,7 +162,7 @@ bool LineParser::Parse(std::string_view text) {
     if (command == "close") Add(Command(Kind::Close));
     return true;
   }
-  return Fail("unknown command '" + std::string(command) + "'");
+  return Fail("unknown command");
 }
 
 bool LineParser::Keys(const std::vector<std::string_view>& args) {
@@ -179,7 +174,7 @@ bool LineParser::Keys(const std::vector<std::string_view>& args) {
     }
     auto cps = CodePoints(args[i]);
     auto byte = cps && cps->size() == 1 ? FromUnicode((*cps)[0]) : std::nullopt;
-    if (!byte) return Fail("unknown key '" + std::string(args[i]) + "'");
+    if (!byte) return Fail("unknown key name (word " + std::to_string(i + 1) + ")");
     Add(Command(Kind::Char, *byte));
   }
   return true;
@@ -188,9 +183,9 @@ bool LineParser::Keys(const std::vector<std::string_view>& args) {
 bool LineParser::Type(std::string_view text) {
   auto cps = CodePoints(text);
   if (!cps) return Fail("the text is not UTF-8");
-  for (char32_t cp : *cps) {
-    auto byte = FromUnicode(cp);
-    if (!byte) return Fail("character " + Hex(cp) + " has no code page 866 byte");
+  for (std::size_t i = 0; i < cps->size(); ++i) {
+    auto byte = FromUnicode((*cps)[i]);
+    if (!byte) return Fail("character " + std::to_string(i + 1) + " of the text has no code page 866 byte");
     Add(Command(Kind::Char, *byte));
   }
   return true;
@@ -225,7 +220,7 @@ bool LineParser::Snap(const std::vector<std::string_view>& args) {
   if (args.size() != 2) return Fail("expected snap NAME");
   std::string_view name = args[1];
   if (name.find_first_of("/\\") != std::string_view::npos || name[0] == '.') {
-    return Fail("snapshot name '" + std::string(name) + "' must be a plain file name");
+    return Fail("a snapshot name must be a plain file name");
   }
   ScriptCommand c = Command(Kind::Snap);
   c.name = std::string(name);

@@ -57,7 +57,7 @@ class HostTest : public ::testing::Test {
     o.dataDir = dir.path();
     o.headless = true;
     o.heapKB = heapKB;
-    o.snapshotDir = dir.path();
+    o.snapshotDir = shots.path();
     return Adopt(std::make_unique<Host>(o, nullptr, script));
   }
   Host& Adopt(std::unique_ptr<Host> h) {
@@ -82,6 +82,7 @@ class HostTest : public ::testing::Test {
   }
 
   TempDir dir;
+  TempDir shots;  // the snapshots, apart from the data
   std::ostringstream out, err;
   std::unique_ptr<Host> host;
 };
@@ -280,7 +281,7 @@ TEST_F(HostTest, SnapshotsAreTakenOnTheWayToTheNextCommand) {
   h.SetFrameSource(&screen);
   EXPECT_EQ(h.ReadKey(), 'q');
   EXPECT_EQ(h.Now(), 0u);
-  std::string png = dir.Read("first.png");
+  std::string png = shots.Read("first.png");
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(png[19], 8);

@@ -83,17 +83,17 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"bogus", "line 1: unknown command 'bogus'"},
-      {"key Enter\n\nkey Nope", "line 3: unknown key 'Nope'"},
+      {"bogus", "line 1: unknown command"},
+      {"key Enter\n\nkey Enter Nope", "line 3: unknown key name (word 3)"},
       {"key", "line 1: key needs at least one key name"},
-      {"key F11", "line 1: unknown key 'F11'"},
-      {"key €", "line 1: unknown key '€'"},
-      {"type 5 €", "line 1: character U+20AC has no code page 866 byte"},
+      {"key F11", "line 1: unknown key name (word 2)"},
+      {"key €", "line 1: unknown key name (word 2)"},
+      {"type 5 €", "line 1: character 3 of the text has no code page 866 byte"},
       {"move 1", "line 1: expected move X Y"},
       {"move 1 y", "line 1: expected move X Y"},
       {"wait -5", "line 1: expected wait MS"},
       {"wait", "line 1: expected wait MS"},
-      {"snap ../x", "line 1: snapshot name '../x' must be a plain file name"},
+      {"snap ../x", "line 1: a snapshot name must be a plain file name"},
       {"snap", "line 1: expected snap NAME"},
       {"# ok\r\npress now", "line 2: press takes no arguments"},
   };

@@ -115,20 +115,21 @@ TEST(Hardening, ASignalEndsThroughTheExitPathWithItsStatus) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     GameDrive drive;
-    drive.Write("script.txt", kToQuitQuestion);
+    velta::testing::TempDir run;  // the script and the trace, apart from the data
+    run.Write("script.txt", kToQuitQuestion);
     std::vector<std::string> seen;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int status = platform::RunProgram(
-        {"velta", "--data-dir=" + drive.path(), kSwappingHeap, "--script=" + drive / "script.txt",
-         "--trace=" + drive / "trace.jsonl"},
+        {"velta", "--data-dir=" + drive.path(), kSwappingHeap, "--script=" + run / "script.txt",
+         "--trace=" + run / "trace.jsonl"},
         GameNotingTemporaryFiles(drive.path(), seen),
         [signal](const platform::Options&) { return std::make_unique<SignallingBackend>(signal); });
     ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 128 + signal);
     EXPECT_EQ(err, "ended by signal " + std::to_string(signal) + "\n");
-    EXPECT_EQ(TracedExitCode(drive.Read("trace.jsonl")), 128 + signal);
+    EXPECT_EQ(TracedExitCode(run.Read("trace.jsonl")), 128 + signal);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_TRUE(TemporaryFiles(drive.path()).empty());
   }
