@@ -387,6 +387,13 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
       PopScriptCommand();
       continue;
     }
+    if (c.kind == ScriptCommand::Kind::Text) {
+      const Byte character = static_cast<Byte>(c.name[c.typed++]);
+      if (c.typed >= c.name.size()) PopScriptCommand();
+      emptyPolls_ = 0;
+      keys.PushChar(character);
+      return true;
+    }
     if (c.kind != ScriptCommand::Kind::Wait) {
       ScriptCommand input = c;
       PopScriptCommand();
@@ -420,6 +427,13 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
     clock.Advance(c.ms);
     PopScriptCommand();
     if (Now() >= deadlineMs) return false;
+  }
+  // The minute of an exhausted script counts from when the program has
+  // taken the last of its input: keys it has not read yet keep it going, a
+  // millisecond a poll.
+  if (!keys.Empty()) {
+    scriptEndedAt_ = Now();
+    emptyPolls_ = 0;
   }
   std::uint64_t now = Now();
   const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
@@ -474,7 +488,8 @@ void Host::Deliver(const ScriptCommand& c) {
     case Kind::Release: mouse.SetButton(0, false); break;
     case Kind::Close: RequestClose(); break;
     case Kind::Wait:
-    case Kind::Snap: break;
+    case Kind::Snap:
+    case Kind::Text: break;
   }
 }
 

@@ -77,21 +77,29 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
+// Decodes the UTF-8 character at `i` of `s` and moves `i` past it; nullopt
+// when it is malformed.
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+  if (n < 0 || i + n >= s.size()) return std::nullopt;
+  char32_t cp = n == 0 ? b : b & (0x3F >> n);
+  for (int k = 1; k <= n; ++k) {
+    auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += n + 1;
+  return cp;
+}
+
 // Decodes the UTF-8 text into code points; nullopt when it is malformed.
 std::optional<std::vector<char32_t>> CodePoints(std::string_view s) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (n < 0 || i + n >= s.size()) return std::nullopt;
-    char32_t cp = n == 0 ? b : b & (0x3F >> n);
-    for (int k = 1; k <= n; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    out.push_back(cp);
-    i += n + 1;
+    auto cp = NextCodePoint(s, i);
+    if (!cp) return std::nullopt;
+    out.push_back(*cp);
   }
   return out;
 }
@@ -181,13 +189,16 @@ bool LineParser::Keys(const std::vector<std::string_view>& args) {
 }
 
 bool LineParser::Type(std::string_view text) {
-  auto cps = CodePoints(text);
-  if (!cps) return Fail("the text is not UTF-8");
-  for (std::size_t i = 0; i < cps->size(); ++i) {
-    auto byte = FromUnicode((*cps)[i]);
-    if (!byte) return Fail("character " + std::to_string(i + 1) + " of the text has no code page 866 byte");
-    Add(Command(Kind::Char, *byte));
+  ScriptCommand c = Command(Kind::Text);
+  c.name.reserve(text.size());
+  for (std::size_t i = 0, n = 1; i < text.size(); ++n) {
+    auto cp = NextCodePoint(text, i);
+    if (!cp) return Fail("the text is not UTF-8");
+    auto byte = FromUnicode(*cp);
+    if (!byte) return Fail("character " + std::to_string(n) + " of the text has no code page 866 byte");
+    c.name += static_cast<char>(*byte);
   }
+  if (!c.name.empty()) Add(std::move(c));
   return true;
 }
 

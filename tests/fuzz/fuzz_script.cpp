@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ScriptCommand& c : *commands) {
     if (c.line < 1) __builtin_trap();
     if (c.kind == ScriptCommand::Kind::Wait && c.ms > (std::uint64_t{1} << 62)) __builtin_trap();
+    if (c.kind == ScriptCommand::Kind::Text && (c.name.empty() || c.typed != 0)) __builtin_trap();
     if (c.kind == ScriptCommand::Kind::Snap &&
         (c.name.empty() || c.name[0] == '.' || c.name.find_first_of("/\\") != std::string::npos))
       __builtin_trap();

@@ -21,17 +21,25 @@ std::string Describe(const ScriptCommand& c) {
     case Kind::Wait: s << "wait " << c.ms; break;
     case Kind::Snap: s << "snap " << c.name; break;
     case Kind::Close: s << "close"; break;
+    case Kind::Text: s << "text"; break;
   }
   return s.str();
 }
 
+// The commands of a script, a text's characters each as the key it gives.
 std::vector<std::string> Parsed(std::string_view text, std::string* error = nullptr) {
   std::string e;
   auto commands = ParseScript(text, e);
   if (error) *error = e;
   std::vector<std::string> out;
   if (commands) {
-    for (const ScriptCommand& c : *commands) out.push_back(Describe(c));
+    for (const ScriptCommand& c : *commands) {
+      if (c.kind != Kind::Text) {
+        out.push_back(Describe(c));
+        continue;
+      }
+      for (char ch : c.name) out.push_back("char " + std::to_string(static_cast<Byte>(ch)));
+    }
   }
   return out;
 }
@@ -67,6 +75,18 @@ TEST(Script, LinesBecomeOneCommandPerEvent) {
     EXPECT_EQ(Parsed(c.line, &error), c.commands);
     EXPECT_EQ(error, "");
   }
+}
+
+// A typed text is kept as its bytes, whatever its length: a line of a
+// million characters is one command of a million bytes.
+TEST(Script, ATypedTextIsKeptCompact) {
+  const std::string text(1000000, 'x');
+  std::string error;
+  auto commands = ParseScript("type " + text + "\ntype \n", error);
+  ASSERT_TRUE(commands) << error;
+  ASSERT_EQ(commands->size(), 1u);
+  EXPECT_EQ((*commands)[0].kind, Kind::Text);
+  EXPECT_EQ((*commands)[0].name, text);
 }
 
 TEST(Script, CommandsKeepTheirLineNumbers) {

@@ -237,5 +237,16 @@ TEST(Hardening, ScriptedWaitsOfAnyLengthPassAtOnceAndRepeatExactly) {
   }
 }
 
+// Keys typed ahead are the program's input until it has taken them: the
+// minute of an exhausted script counts from then.
+TEST(Hardening, ATypeAheadScriptIsNotCutOff) {
+  std::string script = "key Enter\n";
+  for (int i = 0; i < 12000; ++i) script += "key Down\n";
+  script += "key Esc\nkey j\n";
+  auto r = platform::RunInProcess(VeltaProgram(), {}, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
 }  // namespace velta
