@@ -54,22 +54,24 @@ bool RunsScripted(const Options& o, const std::optional<std::string>& scriptText
 // Only a regular file of at most this many bytes is read as a script.
 constexpr std::size_t kLargestScript = 256u << 20;
 
-std::string ReadScriptFile(const std::string& path) {
+std::vector<Byte> ReadScriptFile(const std::string& path) {
   int error = 0;
   auto bytes = ReadRegularFile(path, kLargestScript, error);
   if (!bytes) {
     const char* why = error == DosError::kInsufficientMemory ? " (longer than 256 MB)" : "";
     throw std::runtime_error("cannot read the script " + path + why);
   }
-  return std::string(bytes->begin(), bytes->end());
+  return std::move(*bytes);
 }
 
 std::deque<ScriptCommand> LoadScript(const Options& o, const std::optional<std::string>& scriptText) {
-  std::string text;
+  std::vector<Byte> file;
+  std::string_view text;
   if (scriptText) {
     text = *scriptText;
   } else if (!o.scriptFile.empty()) {
-    text = ReadScriptFile(o.scriptFile);
+    file = ReadScriptFile(o.scriptFile);
+    text = std::string_view(reinterpret_cast<const char*>(file.data()), file.size());
   }
   std::string error;
   auto commands = ParseScript(text, error);
