@@ -364,13 +364,26 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   return delivered;
 }
 
+// Whether input has arrived that the program has not taken: keys in the
+// buffer, or a pointer or buttons that differ from what it last read.
+bool Host::InputWaiting() const {
+  if (!keys.Empty()) return true;
+  if (!mouse.Installed() || !mouseReadValid_) return false;
+  Regs now;
+  now.ax = 3;
+  mouse.Peek(now);
+  return now.bx != lastMouseRead_.bx || now.cx != lastMouseRead_.cx || now.dx != lastMouseRead_.dx;
+}
+
 // How far an empty poll lets virtual time go towards `target`: a step for
-// the first polls of a row, then at once to the moment the polling loop
-// asked to be woken by, or to `target`.
+// the first polls of a row and while input waits to be taken, then at once
+// to the moment the polling loop asked to be woken by, or to `target`.
 std::uint64_t Host::PollReach(std::uint64_t target) {
   const std::uint64_t now = Now();
   if (target <= now) return now;
   LapseWake();
+  // Input not taken yet is something to act on at once.
+  if (InputWaiting()) emptyPolls_ = 0;
   if (++emptyPolls_ <= kQuickPolls) return std::min(target, now + kPollStepMs);
   return wakeBy_ ? std::min(target, *wakeBy_) : target;
 }
@@ -431,12 +444,9 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
     if (Now() >= deadlineMs) return false;
   }
   // The minute of an exhausted script counts from when the program has
-  // taken the last of its input: keys it has not read yet keep it going, a
-  // millisecond a poll.
-  if (!keys.Empty()) {
-    scriptEndedAt_ = Now();
-    emptyPolls_ = 0;
-  }
+  // taken the last of its input: keys (or a click) it has not read yet keep
+  // it going, a millisecond a poll.
+  if (InputWaiting()) scriptEndedAt_ = Now();
   std::uint64_t now = Now();
   const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
   std::uint64_t target = limit;

@@ -134,6 +134,7 @@ class Host {
   void EndIfStopped();
   void LapseWake();
   std::uint64_t PollReach(std::uint64_t target);
+  bool InputWaiting() const;
   void Deliver(const ScriptCommand& c);
   void PopScriptCommand();
   // When the script has ended: the time its last command was taken.

@@ -217,6 +217,27 @@ TEST_F(HostTest, PollsLetAScriptWaitPassUpToTheNextMomentTheProgramCanAct) {
   }
 }
 
+// Keys the program has not read yet are something it can act on: polls let
+// a wait pass only a millisecond at a time while they wait, and the minute
+// of an exhausted script counts from when they have been read.
+TEST_F(HostTest, UnreadKeysKeepTheClockFromJumping) {
+  Host& h = Make("key a\nwait 500\nkey b\n");
+  h.IdlePoll();  // a arrives
+  for (int i = 0; i < 20; ++i) h.IdlePoll();
+  EXPECT_EQ(h.Now(), 20u);
+  EXPECT_EQ(h.ReadKey(), 'a');
+  while (!h.KeyPressed()) {
+  }
+  EXPECT_EQ(h.Now(), 500u);
+
+  for (int i = 0; i < 70000; ++i) h.IdlePoll();  // b unread: no end
+  EXPECT_EQ(h.Now(), 70500u);
+  EXPECT_EQ(h.ReadKey(), 'b');
+  EXPECT_EQ(HaltCodeOf([&] { h.ReadKey(); }), 0);
+  EXPECT_EQ(h.Now(), 70499u + 60000);
+  EXPECT_EQ(h.exit.ProcessStatus(), 3);
+}
+
 // The longest waits end, by polls, timed waits and blocking reads alike,
 // and the run ends after them as any exhausted script does; the DOS clock
 // stays at the end of its calendar.
