@@ -162,9 +162,25 @@ void Driver::ClosePaint() {
 
 namespace {
 
+// An adapter driver file is a .COM file: at most 64 KB less its prefix.
+constexpr std::size_t kLargestDriverFile = 0xFF00;
+
+// The colours of the screen types whose count the programs rely on; 0 for
+// the others.
+int ColoursOfScreenType(int type) {
+  switch (type) {
+    case 6: case 7: case 9: case 10: return 2;
+    case 8: case 11: case 14: return 16;
+    default: return 0;
+  }
+}
+
+// A descriptor of a known screen type must give that type's colours: the
+// logical colour tables are chosen by the type.
 bool UsableMode(const VideoMode& m) {
-  return (m.colours == 2 || m.colours == 16) && m.width > 0 && m.width <= 2048 && m.height > 0 &&
-         m.height <= 2048;
+  const int typeColours = ColoursOfScreenType(m.screenType);
+  return (m.colours == 2 || m.colours == 16) && (typeColours == 0 || m.colours == typeColours) && m.width > 0 &&
+         m.width <= 2048 && m.height > 0 && m.height <= 2048;
 }
 
 }  // namespace
@@ -173,7 +189,12 @@ bool UsableMode(const VideoMode& m) {
 void Driver::LoadPaint(std::string_view fileName, Word& result) {
   State& s = *s_;
   int dosError = 0;
-  auto file = s.host.dos.ReadFile(fileName, dosError);
+  auto file = s.host.dos.ReadFile(fileName, dosError, kLargestDriverFile);
+  if (!file && dosError == platform::DosError::kInsufficientMemory) {
+    result = 995;
+    s.Fail(995);
+    return;
+  }
   if (!file) {
     result = 990;
     s.Fail(990);

@@ -3,6 +3,7 @@
 // screen, indexed by code page 866 byte.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,9 @@ struct FontFace {
 using FontFaces = std::vector<FontFace>;
 
 inline constexpr int kMaxFontFaces = 8;
+// The longest valid .FON file, in bytes: every face of the largest cells
+// (64 × 64 pixels) after the magic, the version and the face count.
+inline constexpr std::size_t kLargestFonFile = 8 + 1 + 1 + kMaxFontFaces * (2 + 2 + 256 + 256 * 64 * 8);
 
 // Screens of at least this many lines take the 14-pixel fonts (the built-in
 // 8×14 font, the 14-pixel face of VELTA.FON); smaller screens the 8-pixel ones.

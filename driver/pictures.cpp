@@ -85,8 +85,23 @@ void Driver::DisposePicture(Handle& p) {
   p = 0;
 }
 
+namespace {
+
+// The longest picture file worth reading for a heap of `capacity` bytes:
+// a picture costs at least a bit a pixel there, and its file at most two
+// bytes a pixel (8-bit pixels, run-length coded at worst) besides the
+// header, the palette and the padding of its lines.
+std::size_t LargestPictureFile(std::size_t capacity) {
+  constexpr std::size_t kHeaderAndPalette = 128 + 769;
+  constexpr std::size_t kLinePadding = 8 * 0x7FFF;
+  return kHeaderAndPalette + kLinePadding + 2 * 8 * capacity;
+}
+
+}  // namespace
+
 // Result 0: loaded; positive: the file could not be read (63), is not a
-// picture (64) or has impossible dimensions (60); negative: memory (65).
+// picture (64) or has impossible dimensions (60); negative: memory (65),
+// also for a file too long for any picture the heap could hold.
 void Driver::LoadPicture(Handle& p, std::string_view fileName, Int16& result) {
   State& s = *s_;
   p = 0;
@@ -95,7 +110,8 @@ void Driver::LoadPicture(Handle& p, std::string_view fileName, Int16& result) {
     s.Fail(code);
   };
   int dosError = 0;
-  auto file = s.host.dos.ReadFile(fileName, dosError);
+  auto file = s.host.dos.ReadFile(fileName, dosError, LargestPictureFile(s.host.heap.Capacity()));
+  if (!file && dosError == platform::DosError::kInsufficientMemory) return fail(65, -65);
   if (!file) return fail(63, 63);
   auto image = ReadPcx(*file);
   if (!image) return fail(64, 64);

@@ -59,7 +59,12 @@ void Driver::LoadFont(Handle& f, std::string_view fileName, Int16& result) {
   State& s = *s_;
   f = 0;
   int dosError = 0;
-  auto file = s.host.dos.ReadFile(fileName, dosError);
+  auto file = s.host.dos.ReadFile(fileName, dosError, kLargestFonFile);
+  if (!file && dosError == platform::DosError::kInsufficientMemory) {
+    result = 71;
+    s.Fail(71);
+    return;
+  }
   if (!file) {
     result = 70;
     s.Fail(70);

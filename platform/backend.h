@@ -25,6 +25,8 @@ class Backend {
   // After a reset of the mouse driver: a backend with a real pointer puts
   // the driver's pointer where it is.
   virtual void PointerAfterReset(Host&) {}
+  // The connection to the desktop is gone: nothing can be shown or arrive.
+  virtual bool Lost() const { return false; }
 };
 
 }  // namespace velta::platform

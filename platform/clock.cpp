@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -14,6 +15,15 @@ using namespace std::chrono;
 constexpr sys_days kVirtualStartDay = year{1994} / September / 1;
 constexpr std::int64_t kVirtualStartMs = duration_cast<milliseconds>(
     kVirtualStartDay.time_since_epoch() + hours{9}).count();
+
+// Where a virtual clock stops, in ms: far beyond any wait a program makes,
+// with room for the sums of instants and time limits.
+constexpr std::uint64_t kVirtualEndMs = std::uint64_t{1} << 63;
+// The last moment a DOS clock can show (31 December 2107), in ms of a
+// virtual clock: the DOS date and time stay there when the clock goes on.
+constexpr std::uint64_t kCalendarEndMs = static_cast<std::uint64_t>(
+    duration_cast<milliseconds>(sys_days{year{2107} / December / 31}.time_since_epoch() + hours{24}).count() -
+    10 - kVirtualStartMs);
 
 std::int64_t SystemMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -69,18 +79,26 @@ std::uint64_t Clock::NowMs() const {
 }
 
 void Clock::Advance(std::uint64_t ms) {
-  if (virtual_) virtualMs_ += ms;
+  if (virtual_) virtualMs_ += std::min(ms, kVirtualEndMs - virtualMs_);
+}
+
+bool Clock::AtEnd() const { return virtual_ && virtualMs_ >= kVirtualEndMs; }
+
+// The clock's instant as milliseconds since 1970, within DOS's calendar.
+std::int64_t Clock::CalendarMs() const {
+  const std::uint64_t now = NowMs();
+  return startUnixMs_ + static_cast<std::int64_t>(virtual_ ? std::min(now, kCalendarEndMs) : now);
 }
 
 DosTime Clock::Time() const {
-  std::int64_t ms = startUnixMs_ + static_cast<std::int64_t>(NowMs());
+  std::int64_t ms = CalendarMs();
   Instant now = InstantOf(virtual_, ms);
   return {static_cast<Word>(now.tm.tm_hour), static_cast<Word>(now.tm.tm_min),
           static_cast<Word>(now.tm.tm_sec), static_cast<Word>(now.hundredths)};
 }
 
 DosDate Clock::Date() const {
-  std::int64_t ms = startUnixMs_ + static_cast<std::int64_t>(NowMs());
+  std::int64_t ms = CalendarMs();
   Instant now = InstantOf(virtual_, ms);
   return {static_cast<Word>(now.tm.tm_year + 1900), static_cast<Word>(now.tm.tm_mon + 1),
           static_cast<Word>(now.tm.tm_mday), static_cast<Word>(now.tm.tm_wday)};

@@ -21,7 +21,12 @@ class Clock {
   bool IsVirtual() const { return virtual_; }
   // Milliseconds since the clock was made.
   std::uint64_t NowMs() const;
-  void Advance(std::uint64_t ms);  // virtual clock only
+  // Virtual clock only. The virtual clock stops after 2^63 ms: time asked
+  // for beyond that passes at once. Its DOS date and time stop at the end of
+  // DOS's calendar (31 December 2107).
+  void Advance(std::uint64_t ms);
+  // Whether the virtual clock has stopped.
+  bool AtEnd() const;
 
   // The DOS system clock (function 2Ch / 2Ah).
   DosTime Time() const;
@@ -30,6 +35,8 @@ class Clock {
   std::uint32_t RandomSeed() const;
 
  private:
+  std::int64_t CalendarMs() const;
+
   bool virtual_;
   std::uint64_t virtualMs_ = 0;
   std::int64_t startUnixMs_;  // real: the moment the clock was made

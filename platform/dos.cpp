@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace velta::platform {
@@ -191,6 +190,50 @@ int WriteAll(int fd, const std::vector<Byte>& bytes) {
   return DosError::kNone;
 }
 
+// Replaces the contents of an open file with `bytes`.
+int RewriteThrough(int fd, const std::vector<Byte>& bytes) {
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return kWriteFault;
+  return WriteAll(fd, bytes);
+}
+
+// Reads what the open file `fd` holds from its start, at most `limit`
+// bytes; 8 when it holds more, 30 when a read fails.
+std::optional<std::vector<Byte>> ReadThrough(int fd, std::size_t limit, int& error) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    error = DosError::kReadFault;
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    error = DosError::kInsufficientMemory;
+    return std::nullopt;
+  }
+  // The size is only a hint (files of /proc report 0): read to the end,
+  // one byte past the limit at most.
+  std::vector<Byte> bytes(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > limit) {
+        error = DosError::kInsufficientMemory;
+        return std::nullopt;
+      }
+      bytes.resize(std::min(limit + 1, std::max<std::size_t>(done * 2, 4096)));
+    }
+    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = DosError::kReadFault;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  error = DosError::kNone;
+  return bytes;
+}
+
 int WriteNewContents(const std::string& hostPath, int flags, const std::vector<Byte>& bytes) {
   int fd = ::open(hostPath.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
   if (fd < 0) return ErrnoToDos(errno);
@@ -215,6 +258,16 @@ int FlushToDisk(const std::string& hostPath, int flags) {
   }
   ::close(fd);
   return error;
+}
+
+// Whether another program holds the regular file at `hostPath` locked as
+// its temporary file.
+bool HeldElsewhere(const std::string& hostPath) {
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return locked;
 }
 
 // Renames without ever replacing an existing entry (DOS refuses with 5).
@@ -400,9 +453,33 @@ bool PlaceInUserFolder(Drive& d, ResolvedPath& r) {
 
 }  // namespace
 
+std::optional<std::vector<Byte>> ReadRegularFile(const std::string& hostPath, std::size_t limit, int& error) {
+  // Not blocking: a FIFO opens at once and is then refused.
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = errno == ENOENT || errno == ELOOP ? DosError::kFileNotFound : ErrnoToDos(errno);
+    return std::nullopt;
+  }
+  struct stat st;
+  std::optional<std::vector<Byte>> bytes;
+  if (::fstat(fd, &st) != 0) {
+    error = DosError::kReadFault;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = DosError::kAccessDenied;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = DosError::kFileNotFound;
+  } else {
+    bytes = ReadThrough(fd, limit, error);
+  }
+  ::close(fd);
+  return bytes;
+}
+
 Dos::Dos(std::string dataDir) {
   MapDrive('C', std::move(dataDir), 0xF8);
 }
+
+Dos::~Dos() { EraseTemporaryFiles(); }
 
 void Dos::MapDrive(char letter, std::string hostDir, Byte mediaByte) {
   drives_[Upper(letter)] = Drive{AbsoluteHostDir(hostDir), mediaByte, "", "", {}};
@@ -450,7 +527,7 @@ std::optional<std::string> Dos::Resolve(std::string_view dosPath, int& error) co
   return r.HostPath();
 }
 
-std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& error) const {
+std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& error, std::size_t limit) const {
   ResolvedPath r;
   error = Walk(drives_, current_, dosPath, false, r);
   if (error) return std::nullopt;
@@ -458,28 +535,16 @@ std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& er
     error = r.name.empty() ? DosError::kAccessDenied : DosError::kFileNotFound;
     return std::nullopt;
   }
-  std::string path = r.HostPath();
-  if (IsDirectory(path)) {
-    error = DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = errno == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  std::vector<Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  return bytes;
+  const std::string path = r.HostPath();
+  if (auto held = held_.find(path); held != held_.end()) return ReadThrough(held->second.fd, limit, error);
+  return ReadRegularFile(path, limit, error);
 }
 
 int Dos::WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes) {
   ResolvedPath r;
   if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty() || (r.entry && IsDirectory(r.HostPath()))) return DosError::kAccessDenied;
+  if (auto held = held_.find(r.HostPath()); held != held_.end()) return RewriteThrough(held->second.fd, bytes);
   if (!PlaceInUserFolder(drives_.at(r.letter), r)) return DosError::kAccessDenied;
   return WriteNewContents(r.HostPath(), O_CREAT | O_TRUNC, bytes);
 }
@@ -493,6 +558,41 @@ int Dos::CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes) {
   return WriteNewContents(r.HostPath(), O_CREAT | O_EXCL | O_NOFOLLOW, bytes);
 }
 
+int Dos::CreateTemporary(std::string_view dosPath) {
+  ResolvedPath r;
+  if (int error = Walk(drives_, current_, dosPath, false, r)) return error;
+  if (r.name.empty()) return DosError::kAccessDenied;
+  if (r.entry) return DosError::kFileExists;
+  if (!PlaceInUserFolder(drives_.at(r.letter), r)) return DosError::kAccessDenied;
+  const std::string path = r.HostPath();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return ErrnoToDos(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return DosError::kAccessDenied;
+  }
+  held_[path] = HeldFile{fd, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return DosError::kNone;
+}
+
+void Dos::LetGo(const std::string& hostPath, bool erase) {
+  auto it = held_.find(hostPath);
+  if (it == held_.end()) return;
+  struct stat st;
+  if (erase && ::lstat(hostPath.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == it->second.device &&
+      static_cast<std::uint64_t>(st.st_ino) == it->second.inode) {
+    ::unlink(hostPath.c_str());
+  }
+  ::close(it->second.fd);
+  held_.erase(it);
+}
+
+void Dos::EraseTemporaryFiles() {
+  while (!held_.empty()) LetGo(held_.begin()->first, true);
+}
+
 // With a user folder, erasing a name takes the user's file away and hides
 // the drive's own file of that name for the rest of the run.
 int Dos::Erase(std::string_view dosPath) {
@@ -501,8 +601,14 @@ int Dos::Erase(std::string_view dosPath) {
   if (r.name.empty()) return DosError::kAccessDenied;
   if (!r.entry) return DosError::kFileNotFound;
   std::string path = r.HostPath();
+  if (held_.count(path)) {
+    LetGo(path, true);
+    return DosError::kNone;
+  }
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  if (::lstat(path.c_str(), &st) != 0) return DosError::kFileNotFound;
+  if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  if (S_ISREG(st.st_mode) && HeldElsewhere(path)) return DosError::kSharingViolation;
   Drive& drive = drives_.at(r.letter);
   if (!drive.userDir.empty() && !r.inUserFolder) {
     drive.hidden.insert(HiddenKey(r));
@@ -524,12 +630,18 @@ int Dos::Rename(std::string_view from, std::string_view to) {
   if (target.letter != source.letter) return kNotSameDevice;
   if (target.name.empty() || target.entry) return DosError::kAccessDenied;
   Drive& drive = drives_.at(source.letter);
-  if (drive.userDir.empty()) return RenameNoReplace(source.HostPath(), target.HostPath());
+  if (drive.userDir.empty()) {
+    const int error = RenameNoReplace(source.HostPath(), target.HostPath());
+    // A renamed temporary file is an ordinary file from now on.
+    if (error == DosError::kNone) LetGo(source.HostPath(), false);
+    return error;
+  }
   if (IsDirectory(source.HostPath())) return DosError::kAccessDenied;
   if (!PlaceInUserFolder(drive, target)) return DosError::kAccessDenied;
   int error = DosError::kNone;
   if (source.inUserFolder) {
     error = RenameNoReplace(source.HostPath(), target.HostPath());
+    if (error == DosError::kNone) LetGo(source.HostPath(), false);
   } else if (auto bytes = ReadFile(from, error)) {
     error = WriteNewContents(target.HostPath(), O_CREAT | O_EXCL | O_NOFOLLOW, *bytes);
   }

@@ -3,6 +3,7 @@
 // erase, rename, free space (function 36h), media byte (function 1Ch).
 // Every failing call answers a DOS error code.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,10 +22,13 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kInsufficientMemory = 8;
 inline constexpr int kInvalidDrive = 15;
 inline constexpr int kNotSameDevice = 17;
 inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kWriteFault = 29;
+inline constexpr int kReadFault = 30;
+inline constexpr int kSharingViolation = 32;
 inline constexpr int kFileExists = 80;
 }  // namespace DosError
 
@@ -74,10 +78,23 @@ struct DiskFree {
   Word totalClusters = 0;
 };
 
+// The most any reader takes of a file unless it asks for less, in bytes.
+inline constexpr std::size_t kLargestReadFile = 64u << 20;
+
+// Reads the regular file at `hostPath` whole, at most `limit` bytes. Nothing
+// else is opened for reading: a directory is 5, any other special file
+// (device, FIFO, socket) 2, a longer file 8 (not enough memory), a failing
+// read 30.
+std::optional<std::vector<Byte>> ReadRegularFile(const std::string& hostPath, std::size_t limit, int& error);
+
 class Dos {
  public:
   // C: is the data directory, a fixed disk, the current drive.
   explicit Dos(std::string dataDir);
+  // Erases the temporary files still held.
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
 
   // Maps A: or B: (floppies) or any other letter to a host directory.
   void MapDrive(char letter, std::string hostDir, Byte mediaByte = 0xF0);
@@ -101,11 +118,23 @@ class Dos {
   // when a directory on the way is missing, 15 for an unknown drive.
   std::optional<std::string> Resolve(std::string_view dosPath, int& error) const;
 
-  // Whole-file access for readers of binary files (pictures, fonts, drivers).
-  std::optional<std::vector<Byte>> ReadFile(std::string_view dosPath, int& error) const;
+  // Whole-file access for readers of binary files (pictures, fonts, drivers)
+  // and text files: a regular file of at most `limit` bytes (see
+  // ReadRegularFile for the codes).
+  std::optional<std::vector<Byte>> ReadFile(std::string_view dosPath, int& error,
+                                            std::size_t limit = kLargestReadFile) const;
   int WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes);
   // Creates a new file only if no entry (file or link) of that name exists.
   int CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes);
+  // Creates an empty temporary file as CreateNew does and holds it open and
+  // locked: reads and writes of its name go through that handle, never
+  // through the name again (so a link planted in its place is never
+  // followed), until Erase lets it go. Files still held when the program
+  // ends are erased (EraseTemporaryFiles, and the destructor).
+  int CreateTemporary(std::string_view dosPath);
+  void EraseTemporaryFiles();
+  // A file that another running program holds as its temporary file is
+  // not erased (32).
   int Erase(std::string_view dosPath);
   int Rename(std::string_view from, std::string_view to);
   // Puts the file `from` in the place of the file `to` in one step, both on
@@ -133,8 +162,18 @@ class Dos {
   Word Version() const { return 0x0005; }
 
  private:
+  // A temporary file held open: its handle and the entry it was made as.
+  struct HeldFile {
+    int fd = -1;
+    std::uint64_t device = 0, inode = 0;
+  };
+  // Erases the held file of `hostPath` (when its name still is that file)
+  // and closes it.
+  void LetGo(const std::string& hostPath, bool erase);
+
   std::map<char, Drive> drives_;
   char current_ = 'C';
+  std::map<std::string, HeldFile> held_;  // by host path
 };
 
 // Packs a host time into the DOS date/time format.

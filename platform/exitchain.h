@@ -43,6 +43,7 @@ class ExitChain {
   void RecordHalt(int code) { haltCode_ = code; exitCode = code; }
   // Forces the status (the end of an exhausted script: 3).
   void ForceStatus(int status) { forced_ = status; }
+  bool StatusForced() const { return forced_.has_value(); }
 
  private:
   std::vector<std::function<void()>> procs_;

@@ -1,16 +1,18 @@
 #include "platform/host.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/display.h"
 #include "platform/run_internal.h"
+#include "platform/signals.h"
 
 namespace velta::platform {
 
@@ -22,13 +24,21 @@ constexpr std::uint64_t kExhaustedLimitMs = 60000;
 // input arrives or the moment a polling loop asked to be woken by.
 constexpr int kQuickPolls = 8;
 constexpr int kSameMouseReadsBeforeIdle = 4;
-// Virtual time an empty poll lets pass of a script's wait.
+// Virtual time an empty poll lets pass of a script's wait, for the first
+// empty polls of a row; the polls after them have nothing to do before the
+// next command or the moment their loop asked to be woken by, and the
+// clock goes there at once.
 constexpr std::uint64_t kPollStepMs = 1;
 // A headless run without a script has no input: its blocking reads sleep
 // this long at a time.
 constexpr std::uint64_t kQuietPollMs = 10;
 // Screen height used to turn script coordinates around while no frame is shown.
 constexpr int kDefaultScreenHeight = 350;
+
+// The status of an end by signal N is this plus N.
+constexpr int kSignalStatusBase = 128;
+constexpr int kStatusDisplayLost = 1;
+constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
 
 constexpr Byte kEnter = 0x0D;
 constexpr Byte kBackspace = 0x08;
@@ -41,20 +51,27 @@ bool RunsScripted(const Options& o, const std::optional<std::string>& scriptText
   return scriptText.has_value() || !o.scriptFile.empty() || o.headless;
 }
 
-std::string ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the script " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Only a regular file of at most this many bytes is read as a script.
+constexpr std::size_t kLargestScript = 256u << 20;
+
+std::vector<Byte> ReadScriptFile(const std::string& path) {
+  int error = 0;
+  auto bytes = ReadRegularFile(path, kLargestScript, error);
+  if (!bytes) {
+    const char* why = error == DosError::kInsufficientMemory ? " (longer than 256 MB)" : "";
+    throw std::runtime_error("cannot read the script " + path + why);
+  }
+  return std::move(*bytes);
 }
 
 std::deque<ScriptCommand> LoadScript(const Options& o, const std::optional<std::string>& scriptText) {
-  std::string text;
+  std::vector<Byte> file;
+  std::string_view text;
   if (scriptText) {
     text = *scriptText;
   } else if (!o.scriptFile.empty()) {
-    text = ReadScriptFile(o.scriptFile);
+    file = ReadScriptFile(o.scriptFile);
+    text = std::string_view(reinterpret_cast<const char*>(file.data()), file.size());
   }
   std::string error;
   auto commands = ParseScript(text, error);
@@ -63,6 +80,47 @@ std::deque<ScriptCommand> LoadScript(const Options& o, const std::optional<std::
 }
 
 void SleepMs(std::uint64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A drive's folder must exist and be a folder.
+void CheckDriveFolder(char letter, const std::string& dir) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(dir.empty() ? "." : dir, ec);
+  const std::string what = letter == 'C' ? "the data folder " + dir : "the folder " + dir + " of drive " + letter + ":";
+  if (!std::filesystem::exists(status)) throw std::runtime_error(what + " does not exist");
+  if (!std::filesystem::is_directory(status)) throw std::runtime_error(what + " is not a folder");
+}
+
+std::filesystem::path Canonical(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(path.empty() ? "." : path, ec);
+  return ec ? std::filesystem::path(path).lexically_normal() : p;
+}
+
+// Whether `path` is `folder` or lies below it.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// What a run writes (the trace, the snapshots) never goes over its script
+// or into a drive's folder, where it could take the place of data.
+void CheckOutputPlaces(const Options& o, bool snapshots) {
+  std::vector<std::pair<char, std::string>> drives{{'C', o.dataDir}};
+  for (const auto& [letter, dir] : o.drives) drives.emplace_back(letter, dir);
+  std::vector<std::pair<std::string, std::string>> outputs;
+  if (!o.traceFile.empty()) outputs.emplace_back("the trace " + o.traceFile, o.traceFile);
+  if (snapshots) outputs.emplace_back("the snapshot folder " + o.snapshotDir, o.snapshotDir);
+  for (const auto& [what, path] : outputs) {
+    const std::filesystem::path place = Canonical(path);
+    if (!o.scriptFile.empty() && place == Canonical(o.scriptFile))
+      throw std::runtime_error(what + " is the script");
+    for (const auto& [letter, dir] : drives) {
+      if (Inside(place, Canonical(dir)))
+        throw std::runtime_error(what + " is inside " +
+                                 (letter == 'C' ? "the data folder " + dir : "the folder of drive " + std::string(1, letter) + ":"));
+    }
+  }
+}
 
 // Removes the last UTF-8 character of `s` (a backspace on the console).
 void EraseLastCharacter(std::string& s) {
@@ -90,8 +148,10 @@ Host::Host(Options opts, std::unique_ptr<Backend> backend, std::optional<std::st
       out(&std::cout),
       err(&std::cerr),
       backend_(std::move(backend)) {
+  CheckDriveFolder('C', options.dataDir);
   if (!options.userDataDir.empty()) dos.SetUserFolder('C', options.userDataDir);
   for (const auto& [letter, dir] : options.drives) {
+    CheckDriveFolder(letter, dir);
     dos.MapDrive(letter, dir, letter == 'A' || letter == 'B' ? 0xF0 : 0xF8);
   }
   if (dos.SetCurrentDrive(options.currentDrive) != DosError::kNone) {
@@ -101,6 +161,10 @@ Host::Host(Options opts, std::unique_ptr<Backend> backend, std::optional<std::st
     script_ = LoadScript(options, scriptText);
     if (script_->empty()) scriptEndedAt_ = Now();
   }
+  const bool snapshots = script_ && std::any_of(script_->begin(), script_->end(), [](const ScriptCommand& c) {
+                           return c.kind == ScriptCommand::Kind::Snap;
+                         });
+  CheckOutputPlaces(options, snapshots);
   if (!options.traceFile.empty() && !trace.OpenFile(options.traceFile)) {
     throw std::runtime_error("cannot write the trace " + options.traceFile);
   }
@@ -227,6 +291,7 @@ void Host::IdleBlock() { Idle(IdleKind::Block, 0); }
 bool Host::IdleUntil(std::uint64_t deadlineMs) { return Idle(IdleKind::Timed, deadlineMs); }
 
 void Host::Pause(std::uint64_t ms) {
+  EndIfStopped();
   if (!clock.IsVirtual()) {
     std::uint64_t deadline = Now() + ms;
     for (std::uint64_t now = Now(); now < deadline; now = Now()) {
@@ -236,6 +301,7 @@ void Host::Pause(std::uint64_t ms) {
       } else {
         SleepMs(deadline - now);
       }
+      EndIfStopped();
     }
     return;
   }
@@ -260,7 +326,33 @@ bool Host::InputUnread() const {
   return probe.bx != lastMouseRead_.bx || probe.cx != lastMouseRead_.cx || probe.dx != lastMouseRead_.dx;
 }
 
+// A signal to end, noted since the last idle point, or the loss of the
+// display ends the program here through its exit path. Every later idle
+// point (an exit procedure's) ends again at once.
+void Host::EndIfStopped() {
+  const int signal = PendingTerminationSignal();
+  const bool lost = backend_ && backend_->Lost();
+  if (signal == 0 && !lost) return;
+  if (!exit.StatusForced()) {
+    if (signal != 0) *err << "ended by signal " << signal << "\n";
+    else *err << "the connection to the display was lost\n";
+    err->flush();
+    exit.ForceStatus(signal != 0 ? kSignalStatusBase + signal : kStatusDisplayLost);
+  }
+  throw HaltSignal{0};
+}
+
+// A wake moment that has come lapses, and the polls after it start a new
+// row of quick polls, so that the loop that asked for it sees its time
+// limit before any poll sleeps again.
+void Host::LapseWake() {
+  if (!wakeBy_ || *wakeBy_ > Now()) return;
+  wakeBy_.reset();
+  emptyPolls_ = 0;
+}
+
 bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
+  EndIfStopped();
   PresentIfChanged();
   if (script_) return IdleScripted(kind, deadlineMs);
   if (!backend_) {
@@ -275,13 +367,8 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
     // them a polling loop has nothing to do until input comes, or until the
     // moment it asked to be woken by. A key already waiting is input that
     // the loop has still to read (it may be polling the mouse meanwhile).
+    LapseWake();
     ++emptyPolls_;
-    if (wakeBy_ && *wakeBy_ <= Now()) {
-      // The moment has come: the loop gets quick polls again to see it,
-      // however many polls it makes before it looks at the time.
-      wakeBy_.reset();
-      emptyPolls_ = 1;
-    }
     if (emptyPolls_ <= kQuickPolls) until = Now();
     else if (InputUnread()) until = Now() + 1;
     else until = wakeBy_;
@@ -294,7 +381,32 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   const bool sleepsUntilMoment = kind == IdleKind::Poll && until && *until > Now();
   bool delivered = backend_->Wait(*this, until);
   if (delivered || kind != IdleKind::Poll || sleepsUntilMoment) emptyPolls_ = 0;
+  EndIfStopped();
   return delivered;
+}
+
+// Whether input has arrived that the program has not taken: keys in the
+// buffer, or a pointer or buttons that differ from what it last read.
+bool Host::InputWaiting() const {
+  if (!keys.Empty()) return true;
+  if (!mouse.Installed() || !mouseReadValid_) return false;
+  Regs now;
+  now.ax = 3;
+  mouse.Peek(now);
+  return now.bx != lastMouseRead_.bx || now.cx != lastMouseRead_.cx || now.dx != lastMouseRead_.dx;
+}
+
+// How far an empty poll lets virtual time go towards `target`: a step for
+// the first polls of a row and while input waits to be taken, then at once
+// to the moment the polling loop asked to be woken by, or to `target`.
+std::uint64_t Host::PollReach(std::uint64_t target) {
+  const std::uint64_t now = Now();
+  if (target <= now) return now;
+  LapseWake();
+  // Input not taken yet is something to act on at once.
+  if (InputWaiting()) emptyPolls_ = 0;
+  if (++emptyPolls_ <= kQuickPolls) return std::min(target, now + kPollStepMs);
+  return wakeBy_ ? std::min(target, *wakeBy_) : target;
 }
 
 // The next commands of the script at one idle point: snapshots are taken
@@ -304,9 +416,19 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
     ScriptCommand& c = script_->front();
     if (c.kind == ScriptCommand::Kind::Snap) {
       std::string path = SnapshotPath(options.snapshotDir, c.name);
-      if (!Snapshot(path)) *err << "cannot write the snapshot " << path << "\n";
+      if (!Snapshot(path)) {
+        *err << "cannot write the snapshot " << path << "\n";
+        snapshotFailed = true;
+      }
       PopScriptCommand();
       continue;
+    }
+    if (c.kind == ScriptCommand::Kind::Text) {
+      const Byte character = static_cast<Byte>(c.name[c.typed++]);
+      if (c.typed >= c.name.size()) PopScriptCommand();
+      emptyPolls_ = 0;
+      keys.PushChar(character);
+      return true;
     }
     if (c.kind != ScriptCommand::Kind::Wait) {
       ScriptCommand input = c;
@@ -315,12 +437,14 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
       return true;
     }
     if (kind == IdleKind::Poll) {
-      // A poll lets one millisecond of the wait pass, so that the program
-      // goes on polling for the whole wait, as it would while a person
-      // pauses, before the next command arrives.
-      const std::uint64_t step = std::min<std::uint64_t>(c.ms, kPollStepMs);
+      // A poll lets a part of the wait pass, so that the program goes on
+      // polling for the whole wait, as it would while a person pauses,
+      // before the next command arrives.
+      const std::uint64_t now = Now();
+      const std::uint64_t end = c.ms > kNoEnd - now ? kNoEnd : now + c.ms;
+      const std::uint64_t step = c.ms == 0 ? 0 : PollReach(end) - now;
       clock.Advance(step);
-      c.ms -= step;
+      c.ms -= std::min(step, c.ms);
       if (c.ms == 0) PopScriptCommand();
       return false;
     }
@@ -340,10 +464,15 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
     PopScriptCommand();
     if (Now() >= deadlineMs) return false;
   }
+  // The minute of an exhausted script counts from when the program has
+  // taken the last of its input: keys (or a click) it has not read yet keep
+  // it going, a millisecond a poll.
+  if (InputWaiting()) scriptEndedAt_ = Now();
   std::uint64_t now = Now();
-  std::uint64_t target = now + 1;
+  const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
+  std::uint64_t target = limit;
+  if (kind == IdleKind::Poll) target = std::max(PollReach(limit), now + 1);
   if (kind == IdleKind::Timed) target = std::max(now, deadlineMs);
-  if (kind == IdleKind::Block) target = *ScriptExhaustedAt() + kExhaustedLimitMs;
   PassExhaustedTime(target);
   return false;
 }
@@ -366,7 +495,8 @@ void Host::PassExhaustedTime(std::uint64_t target) {
   std::uint64_t now = Now();
   if (now >= limit) throw HaltSignal{0};
   clock.Advance(std::min(target, limit) - now);
-  if (Now() < limit) return;
+  // At the end of the calendar no more time can pass: the limit is reached.
+  if (Now() < limit && !clock.AtEnd()) return;
   *err << "script exhausted\n";
   err->flush();
   exit.ForceStatus(3);
@@ -382,14 +512,17 @@ void Host::Deliver(const ScriptCommand& c) {
     case Kind::Move: {
       int height = frameSource_ ? frameSource_->Frame().height : 0;
       if (height <= 0) height = kDefaultScreenHeight;
-      mouse.MoveTo(c.x, height - 1 - c.y);
+      // Any coordinates of a script: the driver keeps the pointer in its range.
+      const std::int64_t y = std::int64_t{height} - 1 - c.y;
+      mouse.MoveTo(c.x, static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX)));
       break;
     }
     case Kind::Press: mouse.SetButton(0, true); break;
     case Kind::Release: mouse.SetButton(0, false); break;
     case Kind::Close: RequestClose(); break;
     case Kind::Wait:
-    case Kind::Snap: break;
+    case Kind::Snap:
+    case Kind::Text: break;
   }
 }
 

@@ -105,6 +105,8 @@ class Host {
   void PresentIfChanged();
   // Writes the screen as shown (pointer included) to `path` as PNG.
   bool Snapshot(const std::string& path);
+  // A script's snapshot could not be written: the run ends with status 4.
+  bool snapshotFailed = false;
 
   // ---- the window's close button
   bool closeRequested = false;
@@ -130,6 +132,10 @@ class Host {
   bool Idle(IdleKind kind, std::uint64_t deadlineMs);
   bool InputUnread() const;
   bool IdleScripted(IdleKind kind, std::uint64_t deadlineMs);
+  void EndIfStopped();
+  void LapseWake();
+  std::uint64_t PollReach(std::uint64_t target);
+  bool InputWaiting() const;
   void Deliver(const ScriptCommand& c);
   void PopScriptCommand();
   // When the script has ended: the time its last command was taken.

@@ -1,11 +1,13 @@
 #include "platform/run.h"
 
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <stdexcept>
 
 #include "platform/host.h"
 #include "platform/run_internal.h"
+#include "platform/signals.h"
 
 namespace velta::platform {
 
@@ -20,6 +22,8 @@ constexpr int kUnhandledException = 217;
 
 constexpr int kStatusUsage = 2;
 constexpr int kStatusNoBackend = 1;
+// A run whose trace or snapshots could not be written wholly.
+constexpr int kStatusOutputLost = 4;
 
 // Runs the program up to its end; what escapes it other than a halt
 // becomes a run-time error. A normal return ends it as Halt(0) would.
@@ -43,8 +47,15 @@ int RunWithHost(Host& host, const ProgramSpec& program) {
   SetCurrentHost(&host);
   RunMain(host, program);
   host.exit.Run();
+  // However the program ended, its temporary files go with it.
+  host.dos.EraseTemporaryFiles();
   int status = host.exit.ProcessStatus();
+  if (host.snapshotFailed && status == 0) status = kStatusOutputLost;
   host.trace.Exit(host.Now(), status);
+  if (!host.trace.FileError().empty()) {
+    *host.err << "cannot write the trace " << host.options.traceFile << " (" << host.trace.FileError() << ")\n";
+    if (status == 0) status = kStatusOutputLost;
+  }
   host.out->flush();
   host.err->flush();
   return status;
@@ -92,6 +103,10 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
   }
   host->out = &out;
   host->err = &err;
+  // The program would only say that its files are missing.
+  std::error_code ec;
+  if (std::filesystem::is_empty(options->dataDir.empty() ? "." : options->dataDir, ec) && !ec)
+    err << name << ": the data folder " << options->dataDir << " is empty\n";
   if (setup.traceInMemory) host->trace.KeepInMemory();
 
   Host* previous = HasHost() ? &TheHost() : nullptr;
@@ -112,7 +127,10 @@ int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program,
   detail::RunSetup setup;
   setup.out = &std::cout;
   setup.err = &std::cerr;
-  return detail::Run(argv, program, makeBackend, setup);
+  CatchTerminationSignals();
+  const int status = detail::Run(argv, program, makeBackend, setup);
+  ReleaseTerminationSignals();
+  return status;
 }
 
 }  // namespace velta::platform

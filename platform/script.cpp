@@ -1,9 +1,9 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -77,21 +77,29 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
+// Decodes the UTF-8 character at `i` of `s` and moves `i` past it; nullopt
+// when it is malformed.
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+  if (n < 0 || i + n >= s.size()) return std::nullopt;
+  char32_t cp = n == 0 ? b : b & (0x3F >> n);
+  for (int k = 1; k <= n; ++k) {
+    auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += n + 1;
+  return cp;
+}
+
 // Decodes the UTF-8 text into code points; nullopt when it is malformed.
 std::optional<std::vector<char32_t>> CodePoints(std::string_view s) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (n < 0 || i + n >= s.size()) return std::nullopt;
-    char32_t cp = n == 0 ? b : b & (0x3F >> n);
-    for (int k = 1; k <= n; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    out.push_back(cp);
-    i += n + 1;
+    auto cp = NextCodePoint(s, i);
+    if (!cp) return std::nullopt;
+    out.push_back(*cp);
   }
   return out;
 }
@@ -110,12 +118,8 @@ std::optional<int> Coordinate(std::string_view s) {
   return v;
 }
 
-std::string Hex(char32_t cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-  return buf;
-}
-
+// Messages name the line and what is wrong, never the text of the line: a
+// file given as a script may be anything, and its contents stay private.
 class LineParser {
  public:
   LineParser(int line, std::deque<ScriptCommand>& out, std::string& error)
@@ -166,7 +170,7 @@ bool LineParser::Parse(std::string_view text) {
     if (command == "close") Add(Command(Kind::Close));
     return true;
   }
-  return Fail("unknown command '" + std::string(command) + "'");
+  return Fail("unknown command");
 }
 
 bool LineParser::Keys(const std::vector<std::string_view>& args) {
@@ -178,20 +182,23 @@ bool LineParser::Keys(const std::vector<std::string_view>& args) {
     }
     auto cps = CodePoints(args[i]);
     auto byte = cps && cps->size() == 1 ? FromUnicode((*cps)[0]) : std::nullopt;
-    if (!byte) return Fail("unknown key '" + std::string(args[i]) + "'");
+    if (!byte) return Fail("unknown key name (word " + std::to_string(i + 1) + ")");
     Add(Command(Kind::Char, *byte));
   }
   return true;
 }
 
 bool LineParser::Type(std::string_view text) {
-  auto cps = CodePoints(text);
-  if (!cps) return Fail("the text is not UTF-8");
-  for (char32_t cp : *cps) {
-    auto byte = FromUnicode(cp);
-    if (!byte) return Fail("character " + Hex(cp) + " has no code page 866 byte");
-    Add(Command(Kind::Char, *byte));
+  ScriptCommand c = Command(Kind::Text);
+  c.name.reserve(text.size());
+  for (std::size_t i = 0, n = 1; i < text.size(); ++n) {
+    auto cp = NextCodePoint(text, i);
+    if (!cp) return Fail("the text is not UTF-8");
+    auto byte = FromUnicode(*cp);
+    if (!byte) return Fail("character " + std::to_string(n) + " of the text has no code page 866 byte");
+    c.name += static_cast<char>(*byte);
   }
+  if (!c.name.empty()) Add(std::move(c));
   return true;
 }
 
@@ -206,11 +213,14 @@ bool LineParser::Move(const std::vector<std::string_view>& args) {
   return true;
 }
 
+// A wait longer than 2^62 ms (some 146 million years) lasts that long, so
+// that the program's own time limits still count from its end.
 bool LineParser::Wait(const std::vector<std::string_view>& args) {
+  constexpr std::uint64_t kLongestWaitMs = std::uint64_t{1} << 62;
   auto ms = args.size() == 2 ? Number(args[1]) : std::nullopt;
   if (!ms) return Fail("expected wait MS");
   ScriptCommand c = Command(Kind::Wait);
-  c.ms = *ms;
+  c.ms = std::min(*ms, kLongestWaitMs);
   Add(c);
   return true;
 }
@@ -221,7 +231,7 @@ bool LineParser::Snap(const std::vector<std::string_view>& args) {
   if (args.size() != 2) return Fail("expected snap NAME");
   std::string_view name = args[1];
   if (name.find_first_of("/\\") != std::string_view::npos || name[0] == '.') {
-    return Fail("snapshot name '" + std::string(name) + "' must be a plain file name");
+    return Fail("a snapshot name must be a plain file name");
   }
   ScriptCommand c = Command(Kind::Snap);
   c.name = std::string(name);

@@ -1,13 +1,22 @@
 #include "platform/trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace velta::platform {
 
+Trace::~Trace() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 bool Trace::OpenFile(const std::string& path) {
   if (path.empty()) return false;
-  file_.open(path, std::ios::binary | std::ios::trunc);
-  return file_.is_open();
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  return fd_ >= 0;
 }
 
 void Trace::Text(std::uint64_t t, int x, int y, int colour, std::string_view bytes) {
@@ -27,12 +36,24 @@ void Trace::Exit(std::uint64_t t, int code) {
   Emit("{\"t\":" + std::to_string(t) + ",\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");
 }
 
-// Each line is flushed, so that the trace of a run that dies is kept up to
-// its last event.
+// Each line goes to the file at once, so that the trace of a run that dies
+// is kept up to its last event. A line the file cannot take whole is taken
+// back, and nothing more is written.
 void Trace::Emit(const std::string& line) {
-  if (file_.is_open()) {
-    file_ << line << '\n';
-    file_.flush();
+  if (fd_ >= 0 && fileError_.empty()) {
+    const std::string whole = line + '\n';
+    std::size_t done = 0;
+    while (done < whole.size()) {
+      const ssize_t n = ::write(fd_, whole.data() + done, whole.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        fileError_ = n < 0 ? std::strerror(errno) : "nothing written";
+        if (done > 0 && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) fileError_ += ", a line cut short";
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    if (fileError_.empty()) written_ += whole.size();
   }
   if (memory_) {
     lines_ += line;

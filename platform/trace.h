@@ -2,7 +2,6 @@
 // virtual (or real) time in milliseconds.
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,12 +13,19 @@ namespace velta::platform {
 class Trace {
  public:
   Trace() = default;
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
   // Writes to a file; an empty name records nothing.
   bool OpenFile(const std::string& path);
   // Keeps the lines in memory (the in-process harness).
   void KeepInMemory() { memory_ = true; }
 
-  bool Active() const { return file_.is_open() || memory_; }
+  bool Active() const { return fd_ >= 0 || memory_; }
+  // Why the file could not take a line (the disk is full …); empty while
+  // all went well. The file then holds the whole lines before that one and
+  // takes no more.
+  const std::string& FileError() const { return fileError_; }
   // {"t":T,"ev":"text","x":X,"y":Y,"colour":C,"s":"…"}; `bytes` in code page 866.
   void Text(std::uint64_t t, int x, int y, int colour, std::string_view bytes);
   // {"t":T,"ev":"console","s":"…"}; `utf8` already converted.
@@ -31,7 +37,9 @@ class Trace {
 
  private:
   void Emit(const std::string& line);
-  std::ofstream file_;
+  int fd_ = -1;
+  std::uint64_t written_ = 0;  // bytes of whole lines in the file
+  std::string fileError_;
   bool memory_ = false;
   std::string lines_;
 };

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang in build/fuzz and runs all of them
-# in parallel for SECONDS each (default 600). Findings land in
+# Builds the libFuzzer targets with clang in build/fuzz (the fuzz preset)
+# and runs all of them in parallel for SECONDS each (default 600). Findings land in
 # build/fuzz/artifacts/<target>/; the exit status is non-zero when any target
 # found one.
 #
@@ -11,10 +11,9 @@ seconds=${1:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 seeds="$root/tests/fixtures/fuzz"
-targets="pcx fon videomode mapset coordinates facts"
+targets="pcx fon videomode mapset coordinates facts script"
 
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTA_FUZZ=ON -DVELTA_SANITIZE=OFF -DVELTA_BENCH=OFF >/dev/null
+(cd "$root" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" --target $(for t in $targets; do printf "fuzz_%s " "$t"; done) -j6
 
 pids=""

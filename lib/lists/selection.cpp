@@ -180,8 +180,7 @@ Alignment LineAlignment() { return settings.lineAlignment; }
 void InitItemList(ItemList& list) { list = ItemList{}; }
 
 Word AppendItem(ItemList& list) {
-  platform::TheHost().heap.Allocate(kListItemSize);
-  auto* item = new ListItem{};
+  auto* item = platform::TheHost().heap.New<ListItem>(kListItemSize);
   if (!list.first) {
     list.first = item;
   } else {
@@ -345,8 +344,7 @@ void FreeItemList(ItemList& list) {
   ListItem* item = list.first;
   while (item) {
     ListItem* next = item->next;
-    delete item;
-    platform::TheHost().heap.Release(kListItemSize);
+    platform::TheHost().heap.Dispose(item, kListItemSize);
     item = next;
   }
   InitItemList(list);

@@ -86,12 +86,13 @@ int LargestTemporaryNumber() {
 std::string TemporaryName(int n) { return "$VYR" + std::to_string(n) + ".Tmp"; }
 
 // Takes the next temporary name by creating the file exclusively: an
-// existing file or link of that name is never followed or overwritten.
+// existing file or link of that name is never followed or overwritten, and
+// the file is written and read through the handle made then.
 std::optional<std::string> CreateTemporaryFile() {
   const int first = LargestTemporaryNumber() + 1;
   for (int n = first; n <= kLargestTemporaryNumber && n < first + kNameAttempts; ++n) {
     std::string name = TemporaryName(n);
-    const int error = TheHost().dos.CreateNew(name, {});
+    const int error = TheHost().dos.CreateTemporary(name);
     if (error == platform::DosError::kNone) return name;
     if (error != platform::DosError::kFileExists) return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "platform/backends/select.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
+#include "platform/run.h"
+#include "platform/signals.h"
 
 namespace velta::platform {
 namespace {
@@ -151,6 +154,33 @@ TEST_F(DummyWindowTest, CloseButtonIsACloseRequest) {
   Push(quit);
   EXPECT_TRUE(backend_->Wait(host_, std::nullopt));
   EXPECT_TRUE(host_.closeRequested);
+}
+
+// A signal to end cannot wake SDL's queue; a wait without a deadline still
+// ends soon after one arrives, for the host to end the program.
+TEST_F(DummyWindowTest, ASignalToEndEndsAWaitWithoutDeadline) {
+  CatchTerminationSignals();
+  std::raise(SIGTERM);
+  EXPECT_FALSE(backend_->Wait(host_, std::nullopt));
+  EXPECT_EQ(PendingTerminationSignal(), SIGTERM);
+  ReleaseTerminationSignals();
+}
+
+// Without a display SDL would fall back to a driver that shows nothing, and
+// the program would wait for ever in a window no one can see.
+TEST(WindowChoiceTest, WithoutADisplayTheProgramEndsAndNamesHeadless) {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+  ProgramSpec program;
+  program.name = "velta";
+  ::testing::internal::CaptureStderr();
+  const int status = RunProgram({"velta"}, program, MakeBackend);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  if (status == 0 && message.empty()) GTEST_SKIP() << "this machine has a display without X or Wayland";
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(message.find("--headless"), std::string::npos) << message;
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for: it serves
+  EXPECT_NE(MakeBackend(WindowOptions()), nullptr);
 }
 
 TEST(WindowChoiceTest, NoVideoGivesNoBackendAndSaysWhy) {

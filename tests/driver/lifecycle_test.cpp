@@ -237,6 +237,10 @@ TEST_F(DriverTest, LoadPaintReportsUnreadableAndInvalidDescriptors) {
   EXPECT_NE(result, 0);
   dir.Write("KVEGA.COM", std::string("\x4D\x5A\x90\x00 not a mode", 15));
   EXPECT_EQ(Op(9, [&](Driver& x) { x.LoadPaint("KvEga.Com", result); }), 995);
+  // The EGA screen type with two colours: its colour tables would not fit.
+  dir.Write("KVEGA.COM", "VELTA VIDEO MODE 1\r\ntype 8\r\nwidth 640\r\nheight 350\r\ncolours 2\r\n"
+                         "palette 000000 FFFFFF\r\n");
+  EXPECT_EQ(Op(9, [&](Driver& x) { x.LoadPaint("KvEga.Com", result); }), 995);
   EXPECT_EQ(d->ScreenType(), 0);
 }
 

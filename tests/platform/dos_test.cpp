@@ -201,6 +201,82 @@ TEST_F(DosTest, CreateNewRefusesExistingFilesAndLinks) {
   EXPECT_EQ(dos.CreateNew("$VYR8.TMP", {}), DosError::kFileExists);
 }
 
+// A temporary file is written and read through the handle that made it:
+// swapped for a link, the link is neither written through nor erased.
+TEST_F(DosTest, ATemporaryFileIsReachedThroughItsHandleOnly) {
+  root.Write("victim", "mine");
+  ASSERT_EQ(dos.CreateTemporary("$VYR11.Tmp"), 0);
+  EXPECT_EQ(dos.CreateTemporary("$vyr11.tmp"), DosError::kFileExists);
+  ASSERT_EQ(::rename((root / "$VYR11.Tmp").c_str(), (root / "moved").c_str()), 0);
+  ASSERT_EQ(::symlink((root / "victim").c_str(), (root / "$VYR11.Tmp").c_str()), 0);
+  ASSERT_EQ(dos.WriteFile("$VYR11.TMP", {'p', 'c', 'x'}), 0);
+  int error = -1;
+  auto back = dos.ReadFile("$vyr11.tmp", error);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(std::string(back->begin(), back->end()), "pcx");
+  EXPECT_EQ(root.Read("victim"), "mine");
+  EXPECT_EQ(root.Read("moved"), "pcx");
+  EXPECT_EQ(dos.Erase("$VYR11.Tmp"), 0);
+  EXPECT_TRUE(root.Exists("$VYR11.Tmp")) << "the planted link is not the file made";
+  EXPECT_EQ(root.Read("victim"), "mine");
+}
+
+// Held files are locked: another program on the same folder leaves them;
+// whatever is still held goes when the program ends.
+TEST_F(DosTest, TemporaryFilesAreSparedByOtherCopiesAndGoAtTheEnd) {
+  ASSERT_EQ(dos.CreateTemporary("$VYR11.Tmp"), 0);
+  ASSERT_EQ(dos.CreateTemporary("$VYR12.Tmp"), 0);
+  {
+    Dos other(root.path());
+    EXPECT_EQ(other.Erase("$VYR11.TMP"), DosError::kSharingViolation);
+    EXPECT_EQ(other.Erase("$VYR3.TMP"), 0);
+  }
+  EXPECT_TRUE(root.Exists("$VYR11.Tmp"));
+  ASSERT_EQ(dos.Rename("$VYR12.Tmp", "KEPT.PCX"), 0);
+  dos.EraseTemporaryFiles();
+  EXPECT_FALSE(root.Exists("$VYR11.Tmp"));
+  EXPECT_TRUE(root.Exists("KEPT.PCX")) << "a renamed temporary file is an ordinary one";
+  {
+    Dos ending(root.path());
+    ASSERT_EQ(ending.CreateTemporary("$VYR14.Tmp"), 0);
+  }
+  EXPECT_FALSE(root.Exists("$VYR14.Tmp"));
+}
+
+// Only regular files are read, and no more of them than the reader takes.
+TEST_F(DosTest, ReadsTakeRegularFilesWithinTheirLimitOnly) {
+  ASSERT_EQ(::mkfifo((root / "FIFO.FAK").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (root / "ZERO.FAK").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self/mem", (root / "MEM.FAK").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self/status", (root / "STATUS.FAK").c_str()), 0);
+  ASSERT_EQ(::symlink((root / "gone").c_str(), (root / "DANGLING.FAK").c_str()), 0);
+  root.Write("SPARSE.PCX", "");
+  std::filesystem::resize_file(root / "SPARSE.PCX", std::uintmax_t{1} << 30);
+  struct Case {
+    const char* path;
+    std::size_t limit;
+    int error;  // 0: read
+  } cases[] = {
+      {"FIFO.FAK", kLargestReadFile, DosError::kFileNotFound},
+      {"ZERO.FAK", kLargestReadFile, DosError::kFileNotFound},
+      {"DANGLING.FAK", kLargestReadFile, DosError::kFileNotFound},
+      {"MEM.FAK", kLargestReadFile, DosError::kReadFault},
+      {"SPARSE.PCX", kLargestReadFile, DosError::kInsufficientMemory},
+      {"STATUS.FAK", 16, DosError::kInsufficientMemory},  // its size says 0
+      {"STATUS.FAK", kLargestReadFile, 0},
+      {"EUROPA.FAK", 6, 0},
+      {"EUROPA.FAK", 5, DosError::kInsufficientMemory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.limit));
+    int error = -1;
+    auto bytes = dos.ReadFile(c.path, error, c.limit);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(bytes.has_value(), c.error == 0);
+    if (bytes) EXPECT_LE(bytes->size(), c.limit);
+  }
+}
+
 TEST_F(DosTest, EraseAndRename) {
   EXPECT_EQ(dos.Erase("asien.fak"), 0);
   EXPECT_FALSE(root.Exists("Asien.Fak"));

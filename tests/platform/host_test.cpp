@@ -62,7 +62,7 @@ class HostTest : public ::testing::Test {
     o.dataDir = dir.path();
     o.headless = true;
     o.heapKB = heapKB;
-    o.snapshotDir = dir.path();
+    o.snapshotDir = shots.path();
     return Adopt(std::make_unique<Host>(o, nullptr, script));
   }
   Host& Adopt(std::unique_ptr<Host> h) {
@@ -87,6 +87,7 @@ class HostTest : public ::testing::Test {
   }
 
   TempDir dir;
+  TempDir shots;  // the snapshots, apart from the data
   std::ostringstream out, err;
   std::unique_ptr<Host> host;
 };
@@ -177,15 +178,101 @@ TEST_F(HostTest, ConsoleReadLineEchoesAndEditsUntilEnter) {
 
 TEST_F(HostTest, ScriptedInputArrivesAtIdlePoints) {
   Host& h = Make("wait 500\nkey x F1\n");
-  // Each empty poll lets a millisecond of the wait pass.
-  int polls = 0;
-  while (!h.KeyPressed()) ++polls;
-  EXPECT_EQ(polls, 500);
+  while (!h.KeyPressed()) {
+  }
   EXPECT_EQ(h.Now(), 500u);
   EXPECT_EQ(h.ReadKey(), 'x');
   EXPECT_EQ(h.ReadKey(), 0);
   EXPECT_EQ(h.ReadKey(), 0x3B);
   EXPECT_FALSE(h.ScriptActive());
+}
+
+// Empty polls let a script's wait pass a millisecond at a time at first,
+// then at once up to its end or to the moment the polling loop asked to be
+// woken by, after which a new row of quick polls starts.
+TEST_F(HostTest, PollsLetAScriptWaitPassUpToTheNextMomentTheProgramCanAct) {
+  auto quick = [](std::uint64_t from) {
+    std::vector<std::uint64_t> t;
+    for (std::uint64_t i = 1; i <= 8; ++i) t.push_back(from + i);
+    return t;
+  };
+  auto join = [](std::vector<std::uint64_t> a, const std::vector<std::uint64_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* script;
+    std::optional<std::uint64_t> wakeBy;
+    std::vector<std::uint64_t> seen;  // the clock after each empty poll
+  } cases[] = {
+      {"wait 500\nkey x\n", std::nullopt, join(quick(0), {500})},
+      {"wait 500\nkey x\n", 100, join(join(quick(0), {100}), join(quick(100), {500}))},
+      {"wait 500\nkey x\n", 3, join(join({1, 2, 3}, quick(3)), {500})},
+      {"wait 999999999999\nkey x\n", std::nullopt, join(quick(0), {999999999999})},
+      {"wait 5\nwait 7\nkey x\n", std::nullopt, join(quick(0), {12})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + (c.wakeBy ? " woken by " + std::to_string(*c.wakeBy) : ""));
+    Host& h = Make(c.script);
+    if (c.wakeBy) h.WakeBy(*c.wakeBy);
+    std::vector<std::uint64_t> seen;
+    while (!h.KeyPressed() && seen.size() < 100) seen.push_back(h.Now());
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(h.ReadKey(), 'x');
+  }
+}
+
+// Keys the program has not read yet are something it can act on: polls let
+// a wait pass only a millisecond at a time while they wait, and the minute
+// of an exhausted script counts from when they have been read.
+TEST_F(HostTest, UnreadKeysKeepTheClockFromJumping) {
+  Host& h = Make("key a\nwait 500\nkey b\n");
+  h.IdlePoll();  // a arrives
+  for (int i = 0; i < 20; ++i) h.IdlePoll();
+  EXPECT_EQ(h.Now(), 20u);
+  EXPECT_EQ(h.ReadKey(), 'a');
+  while (!h.KeyPressed()) {
+  }
+  EXPECT_EQ(h.Now(), 500u);
+
+  for (int i = 0; i < 70000; ++i) h.IdlePoll();  // b unread: no end
+  EXPECT_EQ(h.Now(), 70500u);
+  EXPECT_EQ(h.ReadKey(), 'b');
+  EXPECT_EQ(HaltCodeOf([&] { h.ReadKey(); }), 0);
+  EXPECT_EQ(h.Now(), 70499u + 60000);
+  EXPECT_EQ(h.exit.ProcessStatus(), 3);
+}
+
+// The longest waits end, by polls, timed waits and blocking reads alike,
+// and the run ends after them as any exhausted script does; the DOS clock
+// stays at the end of its calendar.
+TEST_F(HostTest, TheLongestWaitsEnd) {
+  const std::string longest = "wait 18446744073709551615\n";
+  struct Case {
+    std::string script;
+    std::uint64_t after;  // the clock when the key arrives
+  } cases[] = {
+      {longest + "key x\n", std::uint64_t{1} << 62},
+      {longest + longest + longest + "key x\n", std::uint64_t{1} << 63},
+  };
+  for (const Case& c : cases) {
+    for (const char* kind : {"polls", "timed waits", "a blocking read"}) {
+      SCOPED_TRACE(std::to_string(c.after) + " by " + kind);
+      Host& h = Make(c.script);
+      if (kind[0] == 'p') {
+        while (!h.KeyPressed()) {
+        }
+      } else if (kind[0] == 't') {
+        while (!h.IdleUntil(~std::uint64_t{0})) {
+        }
+      }
+      EXPECT_EQ(h.ReadKey(), 'x');
+      EXPECT_EQ(h.Now(), c.after);
+      EXPECT_EQ(h.clock.Date().year, 2107);
+      EXPECT_EQ(HaltCodeOf([&] { h.ReadKey(); }), 0);
+      EXPECT_EQ(h.exit.ProcessStatus(), 3);
+    }
+  }
 }
 
 TEST_F(HostTest, ATimedWaitUsesUpWhatItNeedsOfAScriptWait) {
@@ -220,7 +307,7 @@ TEST_F(HostTest, SnapshotsAreTakenOnTheWayToTheNextCommand) {
   h.SetFrameSource(&screen);
   EXPECT_EQ(h.ReadKey(), 'q');
   EXPECT_EQ(h.Now(), 0u);
-  std::string png = dir.Read("first.png");
+  std::string png = shots.Read("first.png");
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(png[19], 8);
@@ -268,6 +355,22 @@ TEST_F(HostTest, MouseReadsThatAnswerAsBeforeAreIdlePoints) {
     g.MouseCall(r);
   }
   EXPECT_EQ(r.dx, 199);
+}
+
+TEST_F(HostTest, ScriptCoordinatesOfAnySizeKeepThePointerInItsRange) {
+  Host& h = Make("move 0 -2147483648\nmove 2147483647 2147483647\nmove -2147483648 0\n");
+  Regs range;
+  range.ax = 8;
+  range.cx = 0;
+  range.dx = 349;
+  h.mouse.Call(range);
+  EXPECT_TRUE(h.IdleUntil(1));
+  EXPECT_EQ(h.mouse.Y(), 349);
+  EXPECT_TRUE(h.IdleUntil(1));
+  EXPECT_EQ(h.mouse.Y(), 0);
+  EXPECT_TRUE(h.IdleUntil(1));
+  EXPECT_EQ(h.mouse.X(), 0);
+  EXPECT_EQ(h.mouse.Y(), 349);
 }
 
 TEST_F(HostTest, CloseRequestIsDeliveredAsAnInput) {

@@ -1,6 +1,7 @@
 #include "platform/run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <new>
 #include <stdexcept>
@@ -166,7 +167,7 @@ TEST(Run, CommandLineAndScriptErrors) {
 
   RunResult script = RunInProcess(program, {}, "key Enter\njump\n");
   EXPECT_EQ(script.status, 2);
-  EXPECT_EQ(script.err, "velta: line 2: unknown command 'jump'\n");
+  EXPECT_EQ(script.err, "velta: line 2: unknown command\n");
   EXPECT_EQ(script.trace, "");
 }
 
@@ -183,6 +184,62 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
   EXPECT_EQ(err, "velta: cannot read the script /nonexistent/s.txt\n");
 
   velta::testing::TempDir dir;
+  // Only a regular file is read as a script: nothing blocks or grows.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  dir.MakeDir("folder");
+  for (std::string script : {std::string("/dev/zero"), dir / "fifo", dir / "folder"}) {
+    ::testing::internal::CaptureStderr();
+    status = RunProgram({"velta", "--script=" + script}, program, headless);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, "velta: cannot read the script " + script + "\n");
+  }
+
+  // Places that cannot serve are named; a file that is not a script is
+  // never quoted; what a run writes never replaces its script or data.
+  dir.Write("secret", "root:the-hash-of-a-password:19000:0:99999:7:::\n");
+  dir.Write("ok.txt", "snap one\n");
+  dir.MakeDir("data");
+  const std::string data = "--data-dir=" + dir / "data";
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string message;
+  } refusals[] = {
+      {{"--data-dir=/nonexistent"}, "the data folder /nonexistent does not exist"},
+      {{"--data-dir=" + dir / "secret"}, "the data folder " + dir / "secret" + " is not a folder"},
+      {{data, "--drive=A=" + dir / "nope"}, "the folder " + dir / "nope" + " of drive A: does not exist"},
+      {{data, "--script=" + dir / "secret"}, dir / "secret" + ": line 1: unknown command"},
+      {{data, "--script=" + dir / "ok.txt", "--trace=" + dir / "ok.txt"}, "the trace " + dir / "ok.txt" + " is the script"},
+      {{data, "--trace=" + dir / "data/EUROPA.FAK"},
+       "the trace " + dir / "data/EUROPA.FAK" + " is inside the data folder " + dir / "data"},
+      {{data, "--script=" + dir / "ok.txt", "--snapshots=" + dir / "data/shots"},
+       "the snapshot folder " + dir / "data/shots" + " is inside the data folder " + dir / "data"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> argv{"velta"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ::testing::internal::CaptureStderr();
+    status = RunProgram(argv, program, headless);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, "velta: " + c.message + "\n");
+  }
+  EXPECT_EQ(dir.Read("ok.txt"), "snap one\n");
+  EXPECT_FALSE(dir.Exists("data/EUROPA.FAK"));
+
+  // Output that cannot be written is a failed run, said on the console.
+  dir.Write("snap.txt", "snap one\nkey a\n");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  status = RunProgram({"velta", "--script=" + dir / "snap.txt", "--trace=/dev/full", "--snapshots=/nonexistent"},
+                      ProgramThat([] { TheHost().ReadKey(); }), headless);
+  err = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 4);
+  EXPECT_EQ(err, "cannot write the snapshot /nonexistent/one.png\n"
+                 "cannot write the trace /dev/full (No space left on device)\n");
+
   dir.Write("s.txt", "wait 5\n");
   ::testing::internal::CaptureStdout();
   status = RunProgram({"velta", "--script=" + dir / "s.txt", "--trace=" + dir / "t.jsonl"}, program, headless);

@@ -21,17 +21,25 @@ std::string Describe(const ScriptCommand& c) {
     case Kind::Wait: s << "wait " << c.ms; break;
     case Kind::Snap: s << "snap " << c.name; break;
     case Kind::Close: s << "close"; break;
+    case Kind::Text: s << "text"; break;
   }
   return s.str();
 }
 
+// The commands of a script, a text's characters each as the key it gives.
 std::vector<std::string> Parsed(std::string_view text, std::string* error = nullptr) {
   std::string e;
   auto commands = ParseScript(text, e);
   if (error) *error = e;
   std::vector<std::string> out;
   if (commands) {
-    for (const ScriptCommand& c : *commands) out.push_back(Describe(c));
+    for (const ScriptCommand& c : *commands) {
+      if (c.kind != Kind::Text) {
+        out.push_back(Describe(c));
+        continue;
+      }
+      for (char ch : c.name) out.push_back("char " + std::to_string(static_cast<Byte>(ch)));
+    }
   }
   return out;
 }
@@ -69,6 +77,18 @@ TEST(Script, LinesBecomeOneCommandPerEvent) {
   }
 }
 
+// A typed text is kept as its bytes, whatever its length: a line of a
+// million characters is one command of a million bytes.
+TEST(Script, ATypedTextIsKeptCompact) {
+  const std::string text(1000000, 'x');
+  std::string error;
+  auto commands = ParseScript("type " + text + "\ntype \n", error);
+  ASSERT_TRUE(commands) << error;
+  ASSERT_EQ(commands->size(), 1u);
+  EXPECT_EQ((*commands)[0].kind, Kind::Text);
+  EXPECT_EQ((*commands)[0].name, text);
+}
+
 TEST(Script, CommandsKeepTheirLineNumbers) {
   std::string error;
   auto commands = ParseScript("# start\r\n\r\nkey Enter\r\nclick\n", error);
@@ -83,17 +103,17 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"bogus", "line 1: unknown command 'bogus'"},
-      {"key Enter\n\nkey Nope", "line 3: unknown key 'Nope'"},
+      {"bogus", "line 1: unknown command"},
+      {"key Enter\n\nkey Enter Nope", "line 3: unknown key name (word 3)"},
       {"key", "line 1: key needs at least one key name"},
-      {"key F11", "line 1: unknown key 'F11'"},
-      {"key €", "line 1: unknown key '€'"},
-      {"type 5 €", "line 1: character U+20AC has no code page 866 byte"},
+      {"key F11", "line 1: unknown key name (word 2)"},
+      {"key €", "line 1: unknown key name (word 2)"},
+      {"type 5 €", "line 1: character 3 of the text has no code page 866 byte"},
       {"move 1", "line 1: expected move X Y"},
       {"move 1 y", "line 1: expected move X Y"},
       {"wait -5", "line 1: expected wait MS"},
       {"wait", "line 1: expected wait MS"},
-      {"snap ../x", "line 1: snapshot name '../x' must be a plain file name"},
+      {"snap ../x", "line 1: a snapshot name must be a plain file name"},
       {"snap", "line 1: expected snap NAME"},
       {"# ok\r\npress now", "line 2: press takes no arguments"},
   };

@@ -1,6 +1,9 @@
 #include "platform/textfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -112,10 +115,16 @@ TEST_F(TextFileTest, AfterAnErrorNothingHappensUntilIOResultIsRead) {
 
 TEST_F(TextFileTest, OpeningAndModeErrors) {
   dir.MakeDir("sub");
+  // Special files are missing ones, and a file that fails when read is a
+  // read fault (30), as DOS reports them.
+  ASSERT_EQ(::mkfifo((dir / "FIFO.TXT").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "ZERO.TXT");
+  std::filesystem::create_symlink("/proc/self/mem", dir / "MEM.TXT");
   struct Case {
     const char* path;
     int code;
-  } cases[] = {{"NOPE.TXT", 2}, {"NOPE\\X.TXT", 3}, {"SUB", 5}, {"Z:X.TXT", 15}};
+  } cases[] = {{"NOPE.TXT", 2}, {"NOPE\\X.TXT", 3}, {"SUB", 5},      {"Z:X.TXT", 15},
+               {"FIFO.TXT", 2}, {"ZERO.TXT", 2},     {"MEM.TXT", 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     TextFile f(dos);

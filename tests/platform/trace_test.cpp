@@ -1,6 +1,11 @@
 #include "platform/trace.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <fstream>
 #include <sstream>
@@ -59,6 +64,34 @@ TEST(Trace, WritesToItsFileAndNothingWhenInactive) {
   EXPECT_FALSE(off.Active());
   off.Exit(1, 1);
   EXPECT_EQ(off.Lines(), "");
+}
+
+// A file that stops taking bytes (a full disk) keeps the whole lines before
+// that, and the trace says why it stopped.
+TEST(Trace, AFullFileKeepsWholeLinesAndSaysSo) {
+  velta::testing::TempDir dir;
+  struct rlimit before;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 70;  // two exit lines of 32 bytes and a part of the third
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  {
+    Trace trace;
+    ASSERT_TRUE(trace.OpenFile(dir / "run.jsonl"));
+    for (int t = 0; t < 5; ++t) trace.Exit(t, 0);
+    error = trace.FileError();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(dir.Read("run.jsonl"), "{\"t\":0,\"ev\":\"exit\",\"code\":0}\n{\"t\":1,\"ev\":\"exit\",\"code\":0}\n");
+
+  Trace full;
+  ASSERT_TRUE(full.OpenFile("/dev/full"));
+  full.Exit(1, 0);
+  EXPECT_EQ(full.FileError(), std::strerror(ENOSPC));
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ TEST(Startup, MissingDriverFileEndsWithError990) {
   auto r = RunVelta({dir.Option()}, "key Enter\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n\aFel 990: LoadPaint: kan inte ladda drivrutin\nTryck <Enter>\nHALT(1)\n");
+  // Which folder was tried is said besides.
+  EXPECT_EQ(r.err, "velta: the data folder " + dir.Option().substr(std::string("--data-dir=").size()) + " is empty\n");
 }
 
 TEST(Startup, CorruptDriverFileEndsWithError995) {

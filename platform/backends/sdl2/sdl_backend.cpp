@@ -5,20 +5,23 @@
 #include "platform/backends/sdl2/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/backends/sdl2/geometry.h"
 #include "platform/backends/sdl2/keymap.h"
 #include "platform/backends/sdl2/scaler.h"
 #include "platform/host.h"
+#include "platform/signals.h"
 
 namespace velta::platform::sdl2 {
 namespace {
@@ -31,20 +34,52 @@ constexpr int kMinimumHeight = 240;
 // The mouse's frame before anything was shown: the EGA screen.
 constexpr int kDefaultFrameWidth = 640;
 constexpr int kDefaultFrameHeight = 350;
+// Longest sleep of one wait in SDL's queue, in ms: a signal to end cannot
+// wake SDL, so a wait looks for one this often.
+constexpr int kSignalCheckMs = 200;
+
+// Set when the connection to the X display is lost: from then on nothing is
+// drawn or taken from SDL, and the host ends the program.
+struct DisplayState {
+  bool lost = false;
+} display;
+
+int NoteLostDisplay(Display*) {
+  display.lost = true;
+  return 0;
+}
+
+// Called after the handler above instead of ending the process, so that
+// the program can still end through its exit path.
+void StayAfterLostDisplay(Display*, void*) { display.lost = true; }
+
+// Xlib ends the process when its connection breaks; this window asks it to
+// let the program go on to its own end.
+void SurviveLostDisplay(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(NoteLostDisplay);
+  XSetIOErrorExitHandler(info.info.x11.display, StayAfterLostDisplay, nullptr);
+}
 
 struct SdlDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Window* w) const {
+    if (!display.lost) SDL_DestroyWindow(w);
+  }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 template <class T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
-// SDL's video subsystem, held while a window exists.
+// SDL's video subsystem, held while a window exists. Over a lost display
+// it is left as it is: the process is ending, and SDL would talk to it.
 struct VideoLease {
   VideoLease() = default;
   VideoLease(const VideoLease&) = delete;
   VideoLease& operator=(const VideoLease&) = delete;
   ~VideoLease() {
+    if (display.lost) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
@@ -152,9 +187,12 @@ class Window final : public Backend {
   // the script and which never wait in the backend; what was pumped stays
   // queued for the next Wait.
   void Present(const FrameView& frame, const MouseDevice& mouse) override {
+    if (display.lost) return;
     if (presenter_.Compose(frame, mouse)) Show();
     SDL_PumpEvents();
   }
+
+  bool Lost() const override { return display.lost; }
 
   // The driver's pointer to where the user's pointer is. When that is
   // outside the window, the driver's pointer stands at the nearest point of
@@ -162,6 +200,7 @@ class Window final : public Backend {
   // centre, it would lie over a centred menu and take its marker from the
   // keys, unseen by a player whose pointer is elsewhere.
   void PointerAfterReset(Host& host) override {
+    if (display.lost) return;
     int x = 0, y = 0;
     if (SDL_GetMouseFocus() == window_.get()) {
       SDL_GetMouseState(&x, &y);
@@ -177,25 +216,23 @@ class Window final : public Backend {
 
   // Each round pumps the desktop's events once or twice (inside SDL's
   // wait) and then takes what was queued without pumping again, so that the
-  // short waits of polling loops stay cheap.
+  // short waits of polling loops stay cheap. The wait ends early when a
+  // signal to end arrives or the display is lost.
   bool Wait(Host& host, std::optional<std::uint64_t> deadlineMs) override {
     bool delivered = false;
     do {
+      if (display.lost || PendingTerminationSignal() != 0) break;
       SDL_Event event;
-      int got = 0;
+      std::uint64_t remaining = kSignalCheckMs;
       if (deadlineMs) {
         const std::uint64_t now = host.Now();
-        const std::uint64_t remaining = now < *deadlineMs ? *deadlineMs - now : 0;
-        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(remaining, INT_MAX)));
-      } else {
-        got = SDL_WaitEvent(&event);
-        if (!got) break;  // the event queue failed: nothing will arrive
+        remaining = std::min<std::uint64_t>(now < *deadlineMs ? *deadlineMs - now : 0, kSignalCheckMs);
       }
-      if (got) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining)) && !display.lost) {
         delivered = Deliver(host, event);
         delivered = DeliverQueued(host) || delivered;
       }
-      DrawIfPending();
+      if (!display.lost) DrawIfPending();
     } while (!delivered && (!deadlineMs || host.Now() < *deadlineMs));
     return delivered;
   }
@@ -320,6 +357,16 @@ std::nullptr_t NoWindow(const char* what) {
   return nullptr;
 }
 
+// SDL's video drivers that show nothing anyone can see. SDL falls back to
+// them when there is no display; they serve only when SDL_VIDEODRIVER asks
+// for them.
+bool InvisibleDriverNotAskedFor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || std::string_view(asked).find(driver) == std::string_view::npos;
+}
+
 // The largest scale up to the requested one at which the window fits the
 // usable area of the first display.
 int FittingScale(int requested) {
@@ -362,6 +409,11 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   if (!UserHasComposeTable()) setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("video");
   auto lease = std::make_unique<VideoLease>();
+  if (InvisibleDriverNotAskedFor()) {
+    std::cerr << "VELTA: no display to open a window on (SDL found only its \"" << SDL_GetCurrentVideoDriver()
+              << "\" video driver); --headless runs without one\n";
+    return nullptr;
+  }
 
   const int scale = FittingScale(options.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -370,6 +422,7 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
                                              kAspectWidth * scale, kAspectHeight * scale, flags));
   if (!window) return NoWindow("window");
   if (!SDL_GetWindowSurface(window.get())) return NoWindow("surface");
+  SurviveLostDisplay(window.get());
 
   SDL_SetWindowMinimumSize(window.get(), kMinimumWidth, kMinimumHeight);
   // The programs draw their own pointer into the picture.
