@@ -1,5 +1,6 @@
 #include "platform/run.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -106,7 +107,13 @@ int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program,
   detail::RunSetup setup;
   setup.out = &std::cout;
   setup.err = &std::cerr;
-  return detail::Run(argv, program, makeBackend, setup);
+  const int status = detail::Run(argv, program, makeBackend, setup);
+#ifdef __EMSCRIPTEN__
+  // In the browser the program's waits have unwound main() (ASYNCIFY), so
+  // the value it returns reaches nobody: the process ends here instead.
+  std::exit(status);
+#endif
+  return status;
 }
 
 }  // namespace velta::platform

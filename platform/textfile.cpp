@@ -1,6 +1,8 @@
 #include "platform/textfile.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -36,6 +38,47 @@ std::optional<LongInt> ParseIntegerToken(std::string_view token) {
   return value;
 }
 
+#if defined(__cpp_lib_to_chars)
+// The whole of `token` as a decimal real, or nullopt.
+std::optional<double> RealFromChars(std::string_view token) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
+                                   std::chars_format::general);
+  if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+  return value;
+}
+#else
+// The same where the library cannot read reals with from_chars (the
+// browser build's): the token's form is checked here, so that strtod's
+// extras (hexadecimal, inf, nan) stay refused, and the program never sets
+// a locale, so strtod reads a point.
+std::optional<double> RealFromChars(std::string_view token) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
+    return i > start;
+  };
+  if (i < token.size() && token[i] == '-') ++i;
+  if (!digits()) return std::nullopt;
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    digits();
+  }
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i != token.size()) return std::nullopt;
+  const std::string text(token);
+  errno = 0;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE) return std::nullopt;
+  return value;
+}
+#endif
+
 // [sign] digits [. digits] [e [sign] digits], the whole token.
 std::optional<double> ParseRealToken(std::string_view token) {
   if (!token.empty() && token[0] == '+') {
@@ -45,11 +88,7 @@ std::optional<double> ParseRealToken(std::string_view token) {
   std::string_view digits = token;
   if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
   if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
-                                   std::chars_format::general);
-  if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
-  return value;
+  return RealFromChars(token);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "tests/platform/temp_dir.h"
 
@@ -36,13 +38,14 @@ class RecordingBackend : public Backend {
   struct Log {
     int presents = 0;
     std::vector<std::int64_t> waitSlack;  // deadline − now at each wait; -1 without a deadline
+    std::size_t deliverAtWait = ~std::size_t{0};  // the wait (0-based) that delivers input
   };
   explicit RecordingBackend(Log& log) : log_(log) {}
   void Present(const FrameView&, const MouseDevice&) override { ++log_.presents; }
   bool Wait(Host& host, std::optional<std::uint64_t> deadline) override {
     log_.waitSlack.push_back(deadline ? static_cast<std::int64_t>(*deadline) - static_cast<std::int64_t>(host.Now())
                                       : -1);
-    return false;
+    return log_.waitSlack.size() - 1 == log_.deliverAtWait;
   }
 
  private:
@@ -340,6 +343,24 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   EXPECT_GT(log.waitSlack.back(), 400);
   h.KeyPressed();
   EXPECT_EQ(log.waitSlack.back(), 0);  // the count starts again after another wait
+}
+
+// A pass that takes a click may read the pointer many times before it
+// acts; none of those reads may sleep until the next input, or the click
+// would wait for it.
+TEST_F(HostTest, PollsRightAfterInputNeverSleepUntilTheNextInput) {
+  RecordingBackend::Log log;
+  log.deliverAtWait = 0;
+  Options o;
+  o.dataDir = dir.path();
+  Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
+  h.IdleBlock();  // input arrives
+  for (int i = 0; i < 30; ++i) h.KeyPressed();
+  ASSERT_EQ(log.waitSlack.size(), 31u);
+  for (std::size_t i = 1; i < log.waitSlack.size(); ++i) EXPECT_EQ(log.waitSlack[i], 0) << i;
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  h.KeyPressed();
+  EXPECT_EQ(log.waitSlack.back(), -1) << "a while after the input, polls that find nothing sleep until input";
 }
 
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {

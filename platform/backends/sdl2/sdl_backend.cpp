@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backends/sdl2/geometry.h"
 #include "platform/backends/sdl2/keymap.h"
 #include "platform/backends/sdl2/scaler.h"
 #include "platform/host.h"
