@@ -81,7 +81,7 @@ TEST(Display, WritesAnRgbPng) {
 TEST(Display, WritesAnUncompressedPngThatReadsBack) {
   velta::testing::TempDir dir;
   for (const auto& [width, height] : {std::pair{1, 1}, std::pair{300, 100}}) {
-    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    SCOPED_TRACE(::testing::Message() << width << "x" << height);
     std::vector<std::uint32_t> pixels;
     for (int i = 0; i < width * height; ++i) pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
     ASSERT_TRUE(WriteStoredPng(dir / "stored.png", width, height, pixels));
