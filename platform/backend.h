@@ -25,6 +25,10 @@ class Backend {
   // After a reset of the mouse driver: a backend with a real pointer puts
   // the driver's pointer where it is.
   virtual void PointerAfterReset(Host&) {}
+  // Whether the program holds changes that ending it now would lose. A
+  // backend whose user can close it without the program's exit path (a
+  // browser tab) asks the user first while there are.
+  virtual void UnsavedChanges(bool) {}
 };
 
 }  // namespace velta::platform

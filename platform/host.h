@@ -107,6 +107,12 @@ class Host {
   bool Snapshot(const std::string& path);
 
   // ---- the window's close button
+  // The program says whether it holds unsaved changes (the editor's
+  // changed file): where closing cannot reach the program (a browser tab),
+  // the user is asked before closing while it does.
+  void SetUnsavedChanges(bool changed) {
+    if (backend_) backend_->UnsavedChanges(changed);
+  }
   bool closeRequested = false;
   std::function<void()> onCloseRequest;  // called at the idle point that delivers it
   void RequestClose();

@@ -60,6 +60,7 @@ export class Run {
     this.shotsDir = shotsDir;
     this.name = name;
     this.trace = [];       // the trace's events, as they arrived
+    this.console = [];     // every console line of the page
     this.errors = [];      // the page's uncaught errors
     this.seen = 0;         // texts before this index are the past for expectText
     this.shots = 0;
@@ -81,6 +82,7 @@ export class Run {
   // Opens the page for `program` with `args` and the trace to the console.
   async load(program, args) {
     this.trace = [];
+    this.console = [];
     this.seen = 0;
     if (program === null) {
       await this.page.goto(this.site.url);
@@ -91,6 +93,7 @@ export class Run {
   }
 
   consoleLine(text) {
+    this.console.push(text);
     if (!text.startsWith('{')) return;
     try {
       const event = JSON.parse(text);

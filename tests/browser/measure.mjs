@@ -53,28 +53,33 @@ times.sort((a, b) => a - b);
 console.log(`load to title: median ${times[Math.floor(times.length / 2)]} ms, ` +
             `min ${times[0]} ms, max ${times[times.length - 1]} ms over ${runs} loads`);
 
-// Idle: the main menu waits for a key; the renderer's CPU time and the
-// page's main-thread busy time over a while of waiting.
-const run = await Run.start(site, { name: 'measure' });
-await run.expectText('Познавательная');
-await run.press('Enter');
-await run.expectText(' Игpа с данными ');
-await run.page.waitForTimeout(1000);
+// Idle: the renderer's CPU time and the page's main-thread busy time over
+// a while of waiting, for the main menu waiting for a key and, as the
+// browser's own floor, for the choice page with no program.
 const browserCdp = await site.browser.newBrowserCDPSession();
-const pageCdp = await run.context.newCDPSession(run.page);
-await pageCdp.send('Performance.enable');
-const rendererCpu = async () => {
-  const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
-  return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
-};
-const taskSeconds = async () => {
-  const { metrics } = await pageCdp.send('Performance.getMetrics');
-  return metrics.find((m) => m.name === 'TaskDuration').value;
-};
-const cpu0 = await rendererCpu(), task0 = await taskSeconds(), wall0 = Date.now();
-await new Promise((done) => setTimeout(done, idleSeconds * 1000));
-const cpu1 = await rendererCpu(), task1 = await taskSeconds(), wall = (Date.now() - wall0) / 1000;
-console.log(`waiting for a key, over ${wall.toFixed(1)} s: renderer CPU ${(100 * (cpu1 - cpu0) / wall).toFixed(2)} %, ` +
-            `the page's main thread busy ${(100 * (task1 - task0) / wall).toFixed(3)} %`);
-await run.close();
+async function idle(run, what) {
+  await run.page.waitForTimeout(1000);
+  const pageCdp = await run.context.newCDPSession(run.page);
+  await pageCdp.send('Performance.enable');
+  const rendererCpu = async () => {
+    const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
+    return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+  };
+  const taskSeconds = async () => {
+    const { metrics } = await pageCdp.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'TaskDuration').value;
+  };
+  const cpu0 = await rendererCpu(), task0 = await taskSeconds(), wall0 = Date.now();
+  await new Promise((done) => setTimeout(done, idleSeconds * 1000));
+  const cpu1 = await rendererCpu(), task1 = await taskSeconds(), wall = (Date.now() - wall0) / 1000;
+  console.log(`${what}, over ${wall.toFixed(1)} s: renderer CPU ${(100 * (cpu1 - cpu0) / wall).toFixed(2)} %, ` +
+              `the page's main thread busy ${(100 * (task1 - task0) / wall).toFixed(3)} %`);
+  await run.close();
+}
+const game = await Run.start(site, { name: 'measure' });
+await game.expectText('Познавательная');
+await game.press('Enter');
+await game.expectText(' Игpа с данными ');
+await idle(game, 'the main menu waiting for a key');
+await idle(await Run.start(site, { program: null, name: 'measure' }), 'the choice page, no program');
 await site.close();

@@ -167,6 +167,38 @@ export const scenarios = [
     },
   },
   {
+    // While a program says it holds unsaved changes (the editor's changed
+    // file), closing the tab asks the browser's leave-page question; the
+    // flag is set here as the backend sets it for the program.
+    name: 'leave-page-question-while-unsaved',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      const asked = [];
+      run.page.on('dialog', (dialog) => { asked.push(dialog.type()); dialog.dismiss(); });
+      await run.page.evaluate(() => { window.Module.veltaPage.unsaved = true; });
+      await run.page.close({ runBeforeUnload: true });
+      await run.page.waitForTimeout(300);
+      assert.deepEqual(asked, ['beforeunload']);
+      await run.page.evaluate(() => { window.Module.veltaPage.unsaved = false; });
+      const closed = run.page.waitForEvent('close', { timeout: 5000 });
+      await run.page.close({ runBeforeUnload: true });
+      await closed;
+      assert.deepEqual(asked, ['beforeunload'], 'no question without unsaved changes');
+    },
+  },
+  {
+    // A wrong option ends the program at once; its message is on the
+    // console and its status reaches the page.
+    name: 'unknown-option-reports-status-2',
+    args: ['--no-such-option'],
+    async play(run) {
+      assert.equal(await run.exitStatus(), '2');
+      assert.ok(run.console.some((line) => line.includes('--no-such-option')), 'the message names the option');
+      await run.screenshot('ended');
+    },
+  },
+  {
     // The page's choice: the programs this build has, the editor shown as
     // missing when it was not built.
     name: 'choice-page',

@@ -64,7 +64,11 @@
       syncing = true;
       FS.syncfs(false, function (err) {
         syncing = false;
-        if (err) console.error('VELTA: the saved files could not be stored: ' + err);
+        if (err) {
+          console.error('VELTA: the saved files could not be stored: ' + err);
+          setStatus('Сохранённый файл не удалось записать в хранилище браузера (' + err +
+                    '); после перезагрузки страницы его не будет.');
+        }
         if (again) { again = false; store(); }
       });
     }
@@ -91,7 +95,10 @@
         FS.mount(module.IDBFS, {}, SAVED_DIR);
         module.addRunDependency('velta-saved-files');
         FS.syncfs(true, function (err) {
-          if (err) console.error('VELTA: the saved files could not be read: ' + err);
+          if (err) {
+            console.error('VELTA: the saved files could not be read: ' + err);
+            setStatus('Сохранённые файлы из хранилища браузера прочитать не удалось; программа работает с данными поставки.');
+          }
           module.removeRunDependency('velta-saved-files');
         });
       },
@@ -136,7 +143,7 @@
       onRuntimeInitialized: function () {
         saved.overlay();
         module.FS.chdir(DATA_DIR);
-        setStatus('');
+        if ($('status').textContent === 'Загрузка…') setStatus('');
         $('screen').focus();
       },
       onExit: function (status) { ended(status); },
@@ -152,9 +159,18 @@
     window.addEventListener('unhandledrejection', function (e) { if (isExit(e.reason)) e.preventDefault(); });
     window.addEventListener('error', function (e) { if (isExit(e.error)) e.preventDefault(); });
     window.Module = module;
+    // The shipped data's package first: it hooks itself into the module,
+    // and its download runs beside the program's.
+    load('shipped-data.js', 'Данные программы не удалось загрузить.', function () {
+      load(name + '.js', 'Программу ' + name + ' не удалось загрузить.');
+    });
+  }
+
+  function load(src, failure, then) {
     const script = document.createElement('script');
-    script.src = name + '.js';
-    script.onerror = function () { setStatus('Программу ' + name + ' не удалось загрузить.'); };
+    script.src = src;
+    script.onerror = function () { setStatus(failure); };
+    if (then) script.onload = then;
     document.body.appendChild(script);
   }
 

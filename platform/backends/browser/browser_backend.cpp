@@ -118,6 +118,11 @@ EM_JS(int, velta_page_attach, (int ownPointer, char* codeBuffer, int codeBufferS
   listen(canvas, 'pointerup', function(e) { pointer(e, e.button, 0); });
   listen(canvas, 'pointerleave', function(e) { _velta_page_pointer_left(); });
   listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
+  listen(window, 'beforeunload', function(e) {
+    if (!page.unsaved) return;
+    e.preventDefault();
+    e.returnValue = "";
+  });
   canvas.style.cursor = ownPointer ? "none" : "";
   return 1;
 });
@@ -129,6 +134,12 @@ EM_JS(void, velta_page_detach, (), {
   page.canvas.style.cursor = "";
   page.waker = null;
   Module['veltaPage'] = null;
+});
+
+// While set, leaving the page asks the browser's leave-page question.
+EM_JS(void, velta_page_unsaved, (int unsaved), {
+  const page = Module['veltaPage'];
+  if (page) page.unsaved = unsaved !== 0;
 });
 
 // Puts width × height RGBA pixels into the canvas, which takes the frame's size.
@@ -190,6 +201,8 @@ class Page final : public Backend {
       velta_page_wait(timeoutMs);
     }
   }
+
+  void UnsavedChanges(bool changed) override { velta_page_unsaved(changed ? 1 : 0); }
 
   // The driver's pointer to where the page's pointer is, when it is over
   // the canvas.
