@@ -1,13 +1,12 @@
 #include "platform/textfile.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "platform/dos.h"
+#include "platform/realtext.h"
 
 namespace velta::platform {
 
@@ -48,35 +47,8 @@ std::optional<double> RealFromChars(std::string_view token) {
   return value;
 }
 #else
-// The same where the library cannot read reals with from_chars (the
-// browser build's): the token's form is checked here, so that strtod's
-// extras (hexadecimal, inf, nan) stay refused, and the program never sets
-// a locale, so strtod reads a point.
-std::optional<double> RealFromChars(std::string_view token) {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
-    return i > start;
-  };
-  if (i < token.size() && token[i] == '-') ++i;
-  if (!digits()) return std::nullopt;
-  if (i < token.size() && token[i] == '.') {
-    ++i;
-    digits();
-  }
-  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-    ++i;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-    if (!digits()) return std::nullopt;
-  }
-  if (i != token.size()) return std::nullopt;
-  const std::string text(token);
-  errno = 0;
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE) return std::nullopt;
-  return value;
-}
+// The browser build's library cannot read reals with from_chars.
+std::optional<double> RealFromChars(std::string_view token) { return DecimalReal(token); }
 #endif
 
 // [sign] digits [. digits] [e [sign] digits], the whole token.

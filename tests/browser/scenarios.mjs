@@ -167,6 +167,31 @@ export const scenarios = [
     },
   },
   {
+    // F11 and Alt+Enter put the 4:3 box alone on the screen and back; the
+    // program never sees them (the title would end on a key).
+    name: 'full-screen-keys-stay-with-the-page',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      const fullScreen = () => run.page.evaluate(() => document.fullscreenElement?.id ?? null);
+      await run.press('F11');
+      await run.page.waitForFunction(() => document.fullscreenElement !== null);
+      assert.equal(await fullScreen(), 'stage');
+      const box = await run.page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { ratio: r.width / r.height, fills: Math.max(r.width / innerWidth, r.height / innerHeight) };
+      });
+      assert.ok(Math.abs(box.ratio - 4 / 3) < 0.01 && box.fills > 0.99, `full screen shows ${JSON.stringify(box)}`);
+      await run.screenshot('full-screen');
+      await run.press('Alt+Enter');
+      await run.page.waitForFunction(() => document.fullscreenElement === null);
+      await run.page.waitForTimeout(300);
+      assert.ok(!run.shownSince('Выбеpи вид игpы'), 'the title is still shown');
+      await run.press('Enter');
+      await run.expectText(MENU_DATA_GAME);
+    },
+  },
+  {
     // While a program says it holds unsaved changes (the editor's changed
     // file), closing the tab asks the browser's leave-page question; the
     // flag is set here as the backend sets it for the program.

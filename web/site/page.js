@@ -72,15 +72,23 @@
         if (again) { again = false; store(); }
       });
     }
+    // Where a file of /data is kept, or null for a file elsewhere.
     function savedPath(path) {
-      if (!path || path.indexOf(DATA_DIR + '/') !== 0) return null;
+      if (!path) return null;
+      path = path.replace(/\/+/g, '/').replace(/\/\.(?=\/)/g, '');
+      if (path.indexOf(DATA_DIR + '/') !== 0) return null;
       const name = path.slice(DATA_DIR.length + 1);
       return name.indexOf('/') < 0 ? SAVED_DIR + '/' + name : null;
     }
     function keep(path) {
       const saved = savedPath(path);
       if (!saved) return;
-      FS.writeFile(saved, FS.readFile(path));
+      try {
+        FS.writeFile(saved, FS.readFile(path));
+      } catch (e) {
+        console.error('VELTA: ' + path + ' could not be kept: ' + e);
+        return;
+      }
       store();
     }
     function drop(path) {
@@ -105,8 +113,13 @@
       // Lays the saved files over the shipped ones and starts watching.
       overlay: function () {
         FS.readdir(SAVED_DIR).forEach(function (name) {
-          if (name === '.' || name === '..') return;
-          FS.writeFile(DATA_DIR + '/' + name, FS.readFile(SAVED_DIR + '/' + name));
+          const path = SAVED_DIR + '/' + name;
+          try {
+            if (!FS.isFile(FS.stat(path).mode)) return;
+            FS.writeFile(DATA_DIR + '/' + name, FS.readFile(path));
+          } catch (e) {
+            console.error('VELTA: the saved file ' + name + ' could not be read: ' + e);
+          }
         });
         const close = FS.close, unlink = FS.unlink, rename = FS.rename;
         FS.close = function (stream) {

@@ -9,6 +9,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -35,6 +36,10 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kAltGraph = 8, kNumLock = 16;
 // What the keydown handler is told: the browser keeps the key, the program
 // takes it, or it switches full screen.
 constexpr int kKeyLeft = 0, kKeyTaken = 1, kKeyFullScreen = 2;
+
+// The browser's timers fire at once when asked for more than this; a
+// longer wait is made of several.
+constexpr std::uint64_t kLongestTimerMs = 0x7FFFFFFF;
 
 // KeyboardEvent.code is short ("NumpadDecimal"); a longer one names no key
 // of ours and is cut.
@@ -196,7 +201,7 @@ class Page final : public Backend {
       if (deadlineMs) {
         const std::uint64_t now = host.Now();
         if (now >= *deadlineMs) return false;
-        timeoutMs = static_cast<double>(*deadlineMs - now);
+        timeoutMs = static_cast<double>(std::min(*deadlineMs - now, kLongestTimerMs));
       }
       velta_page_wait(timeoutMs);
     }
