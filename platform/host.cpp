@@ -21,11 +21,11 @@ constexpr std::uint64_t kExhaustedLimitMs = 60000;
 // Empty polls in a row that return at once; each further one sleeps until
 // input arrives or the moment a polling loop asked to be woken by.
 constexpr int kQuickPolls = 8;
-// Input gives the program work: for this long after input arrived its polls
-// return at once, however many of them find nothing, so that the pass that
-// took the input (which may read the pointer many times) runs to its end
-// before a poll sleeps until the next input.
-constexpr std::uint64_t kAwakeAfterInputMs = 50;
+// Right after input the allowance is larger: the pass of a loop that takes
+// a click may read the pointer once for every item of a list (each read
+// after the fourth alike an empty poll), and none of those reads may sleep
+// until the next input before the pass has acted on the click.
+constexpr int kQuickPollsAfterInput = 256;
 constexpr int kSameMouseReadsBeforeIdle = 4;
 // Virtual time an empty poll lets pass of a script's wait.
 constexpr std::uint64_t kPollStepMs = 1;
@@ -266,15 +266,16 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
     // moment it asked to be woken by.
     ++emptyPolls_;
     if (wakeBy_ && *wakeBy_ <= Now()) wakeBy_.reset();
-    const bool awake = lastInputAt_ && Now() < *lastInputAt_ + kAwakeAfterInputMs;
-    if (emptyPolls_ <= kQuickPolls || awake) until = Now();
+    if (emptyPolls_ <= (afterInput_ ? kQuickPollsAfterInput : kQuickPolls)) until = Now();
     else until = wakeBy_;
   } else if (kind == IdleKind::Timed) {
     until = deadlineMs;
   }
   bool delivered = backend_->Wait(*this, until);
-  if (delivered || kind != IdleKind::Poll) emptyPolls_ = 0;
-  if (delivered) lastInputAt_ = Now();
+  if (delivered || kind != IdleKind::Poll) {
+    emptyPolls_ = 0;
+    afterInput_ = delivered;
+  }
   return delivered;
 }
 

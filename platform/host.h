@@ -149,7 +149,7 @@ class Host {
   int presentedMouseX_ = -1, presentedMouseY_ = -1;
   bool presentedPointer_ = false;
   int emptyPolls_ = 0;
-  std::optional<std::uint64_t> lastInputAt_;  // when a backend last delivered input
+  bool afterInput_ = false;  // the last wait that ended a row of polls delivered input
   std::optional<std::uint64_t> wakeBy_;
   Regs lastMouseRead_{};
   int sameMouseReads_ = 0;

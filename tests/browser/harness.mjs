@@ -126,6 +126,12 @@ export class Run {
     }
   }
 
+  // The text shown just before `event`.
+  textBefore(event) {
+    const texts = this.texts();
+    return texts[texts.indexOf(event) - 1];
+  }
+
   // True when a text holding `part` has been shown since the last expected one.
   shownSince(part) { return this.texts().slice(this.seen).some((t) => t.s.includes(part)); }
 

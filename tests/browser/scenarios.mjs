@@ -60,8 +60,10 @@ async function leaveFromMainMenu(run, { byClicks }) {
   await run.screenshot('ended');
 }
 
-// One turn of the data game over the shipped facts: one fact bought, then
-// the turn given up through its quit question, back to the main menu.
+// One turn of the data game over the shipped facts: the capital bought,
+// one wrong answer (Austria, or Albania when the capital is Vienna) that
+// costs 100 roubles, then the turn given up through its quit question,
+// back to the main menu.
 async function dataGame(run, { byClicks }) {
   await toFactsFileList(run, { byClicks });
   const europe = await run.expectText('Страны Европы');
@@ -72,21 +74,35 @@ async function dataGame(run, { byClicks }) {
   if (byClicks) await run.clickText(onePlayer, 2);
   else await run.press('Enter');
   await run.expectText('Осталось денег: 500');
-  const capital = await run.expectText('Столица');
+  const capitalItem = await run.expectText('Столица');
+  const guessItem = await run.expectText('Угадай');
   await run.screenshot('facts-to-buy');
-  if (byClicks) {
-    await run.clickText(capital, 2);
-  } else {
-    await run.press(...Array(10).fill('ArrowDown'), 'Enter');
-  }
-  await run.expectText('Осталось денег: 320');
+  if (byClicks) await run.clickText(capitalItem, 2);
+  else await run.press(...Array(10).fill('ArrowDown'), 'Enter');
+  const money = await run.expectText('Осталось денег: 320');
+  const capital = run.textBefore(money).s.trim();
   await run.screenshot('fact-bought');
+
+  if (byClicks) await run.clickText(guessItem, 2);
+  else await run.press('PageDown', 'Enter');
+  await run.expectText(' Ответ ');
+  const austria = await run.expectText('Австрия');
+  const albania = await run.expectText('Албания');
+  const wrong = capital === 'Вена' ? albania : austria;
+  await run.screenshot('answers');
+  if (byClicks) await run.clickText(wrong, 2);
+  else await run.press(...(wrong === albania ? ['ArrowDown'] : []), 'Enter');
+  await run.expectText('Ошибочный ответ...  Это обошлось в  100 pуб.');
+  await run.screenshot('wrong-answer');
+  await run.press('Enter');
+  await run.expectText('Осталось денег: 220');
+
   await run.press('Escape');
   await run.expectText(QUIT_QUESTION);
   const yes = await run.expectText(' Да ');
   if (byClicks) await run.clickText(yes, 1);
   else await run.press('j');
-  await run.expectText('Нажми');
+  await run.expectText(capital);
   await run.screenshot('hidden-country');
   await run.press('Enter');
   await run.expectText('Страны Европы');

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "tests/platform/temp_dir.h"
 
@@ -345,22 +343,23 @@ TEST_F(HostTest, RepeatedEmptyPollsSleepUntilInputOrTheMomentAskedFor) {
   EXPECT_EQ(log.waitSlack.back(), 0);  // the count starts again after another wait
 }
 
-// A pass that takes a click may read the pointer many times before it
-// acts; none of those reads may sleep until the next input, or the click
+// A pass that takes a click may read the pointer once for every item of a
+// list; none of those reads may sleep until the next input, or the click
 // would wait for it.
-TEST_F(HostTest, PollsRightAfterInputNeverSleepUntilTheNextInput) {
+TEST_F(HostTest, PollsRightAfterInputSleepOnlyAfterAWholePassOfAListWouldHaveEnded) {
   RecordingBackend::Log log;
   log.deliverAtWait = 0;
   Options o;
   o.dataDir = dir.path();
   Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
   h.IdleBlock();  // input arrives
-  for (int i = 0; i < 30; ++i) h.KeyPressed();
-  ASSERT_EQ(log.waitSlack.size(), 31u);
-  for (std::size_t i = 1; i < log.waitSlack.size(); ++i) EXPECT_EQ(log.waitSlack[i], 0) << i;
-  std::this_thread::sleep_for(std::chrono::milliseconds(80));
-  h.KeyPressed();
-  EXPECT_EQ(log.waitSlack.back(), -1) << "a while after the input, polls that find nothing sleep until input";
+  for (int i = 0; i < 300; ++i) h.KeyPressed();
+  ASSERT_EQ(log.waitSlack.size(), 301u);
+  for (std::size_t i = 1; i <= 200; ++i) ASSERT_EQ(log.waitSlack[i], 0) << i;
+  EXPECT_EQ(log.waitSlack.back(), -1) << "a loop that goes on finding nothing sleeps until input";
+  h.IdleUntil(h.Now() + 10);  // a wait that brings nothing
+  for (int i = 0; i < 9; ++i) h.KeyPressed();
+  EXPECT_EQ(log.waitSlack.back(), -1) << "without new input the allowance is the usual one";
 }
 
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {
