@@ -144,7 +144,8 @@ export class Run {
 
   // Types text as a keyboard of its layout would: each character a keydown
   // with its key and text (Cyrillic included), through the browser's own
-  // input pipeline.
+  // input pipeline. (page.keyboard.type sends no keydown for a Cyrillic
+  // character.)
   async typeText(text) {
     const cdp = await this.context.newCDPSession(this.page);
     for (const ch of text) {
