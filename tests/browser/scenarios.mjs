@@ -30,6 +30,23 @@ function cp866(text) {
   });
 }
 
+// Waits until the browser's storage of saved files holds `name` (or no
+// longer does).
+async function waitForStoredFile(run, name, present) {
+  await run.page.waitForFunction(async ([file, wanted]) => {
+    const keys = await new Promise((done) => {
+      const open = indexedDB.open('/saved');
+      open.onsuccess = () => {
+        const request = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        request.onsuccess = () => done(request.result);
+        request.onerror = () => done([]);
+      };
+      open.onerror = () => done([]);
+    });
+    return keys.some((key) => String(key).endsWith(`/${file}`)) === wanted;
+  }, [name, present], { polling: 100, timeout: 10000 });
+}
+
 // Title → main menu → the data game's list of facts files.
 async function toFactsFileList(run, { byClicks }) {
   const title = await run.expectText(TITLE);
@@ -149,9 +166,9 @@ export const scenarios = [
   },
   {
     // A file saved while a program runs stays in the browser's storage
-    // and the game's next start plays it instead of the shipped one. The
-    // file is written through the same file system calls a program's save
-    // makes.
+    // and the game's next start plays it instead of the shipped one; once
+    // removed, the shipped one is back. The file is written and removed
+    // through the same file system calls a program's save and erase make.
     name: 'saved-facts-file-is-played-after-a-reload',
     args: ['--no-mouse'],
     async play(run) {
@@ -159,27 +176,20 @@ export const scenarios = [
       await run.page.evaluate(([name, bytes]) => {
         window.Module.FS.writeFile(`/data/${name}`, new Uint8Array(bytes));
       }, [SAVED_FACTS_NAME, cp866(SAVED_FACTS)]);
-      await run.page.waitForFunction(async (name) => {
-        const names = await new Promise((done) => {
-          const open = indexedDB.open('/saved');
-          open.onsuccess = () => {
-            const db = open.result;
-            const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
-            const keys = store.getAllKeys();
-            keys.onsuccess = () => done(keys.result);
-            keys.onerror = () => done([]);
-          };
-          open.onerror = () => done([]);
-        });
-        return names.some((key) => String(key).endsWith(`/${name}`));
-      }, SAVED_FACTS_NAME, { polling: 100, timeout: 10000 });
-
+      await waitForStoredFile(run, SAVED_FACTS_NAME, true);
       await run.load('velta', ['--no-mouse']);
       await toFactsFileList(run, { byClicks: false });
       await run.expectText(SAVED_FACTS_TITLE);
       const titles = run.texts().map((t) => t.s.trim());
       assert.ok(!titles.includes('Страны Европы'), 'the saved file hides the shipped one');
       await run.screenshot('saved-file-offered');
+
+      // Removed, the saved file leaves the storage; the shipped one is back.
+      await run.page.evaluate((name) => window.Module.FS.unlink(`/data/${name}`), SAVED_FACTS_NAME);
+      await waitForStoredFile(run, SAVED_FACTS_NAME, false);
+      await run.load('velta', ['--no-mouse']);
+      await toFactsFileList(run, { byClicks: false });
+      await run.expectText('Страны Европы ');
     },
   },
   {
