@@ -79,7 +79,9 @@ std::optional<int> DriverButton(int pageButton) {
 // Listens to the page: keys anywhere on it, the pointer over the canvas
 // "screen". False when the page has no such canvas. The handlers queue
 // what they get here and wake a waiting program. Full screen is the
-// canvas's parent, which the page's style fills with the 4:3 canvas.
+// canvas's parent, which the page's style fills with the 4:3 canvas; a
+// held switch key does not switch again, and a browser that refuses full
+// screen leaves the page as it is.
 EM_JS(int, velta_page_attach, (int ownPointer, char* codeBuffer, int codeBufferSize), {
   const canvas = document.getElementById('screen');
   if (!canvas || !canvas.getContext) return 0;
@@ -103,9 +105,10 @@ EM_JS(int, velta_page_attach, (int ownPointer, char* codeBuffer, int codeBufferS
     const answer = _velta_page_key(single ? first : 0, modifiers(e));
     if (answer === 0) return;
     e.preventDefault();
-    if (answer === 2) {
-      if (document.fullscreenElement) document.exitFullscreen();
-      else (canvas.parentElement || canvas).requestFullscreen();
+    if (answer === 2 && !e.repeat) {
+      const done = document.fullscreenElement ? document.exitFullscreen()
+                                              : (canvas.parentElement || canvas).requestFullscreen();
+      if (done) done.catch(function() {});
     }
     page.wake();
   });
