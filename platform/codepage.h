@@ -32,7 +32,7 @@ std::string FromUtf8(std::string_view utf8, CodePage page = CodePage::Cp866);
 
 namespace detail {
 
-consteval char32_t DecodeAt(const char* s, std::size_t& i) {
+constexpr char32_t DecodeAt(const char* s, std::size_t& i) {
   auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x80) { ++i; return b; }
   int n = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
@@ -44,7 +44,7 @@ consteval char32_t DecodeAt(const char* s, std::size_t& i) {
 
 // Compile-time Unicode → code page byte; a character without a byte is a
 // compile error (the throw is not a constant expression).
-consteval Byte Encode866(char32_t cp) {
+constexpr Byte Encode866(char32_t cp) {
   if (cp < 0x80) return static_cast<Byte>(cp);
   if (cp >= 0x410 && cp <= 0x43F) return static_cast<Byte>(0x80 + (cp - 0x410));
   if (cp >= 0x440 && cp <= 0x44F) return static_cast<Byte>(0xE0 + (cp - 0x440));
@@ -79,7 +79,7 @@ consteval Byte Encode866(char32_t cp) {
   }
 }
 
-consteval Byte Encode437(char32_t cp) {
+constexpr Byte Encode437(char32_t cp) {
   if (cp < 0x80) return static_cast<Byte>(cp);
   switch (cp) {
     case 0xC7: return 0x80; case 0xFC: return 0x81; case 0xE9: return 0x82;
@@ -106,7 +106,7 @@ struct Utf8Literal {
 };
 
 template <std::size_t N>
-consteval std::size_t CodePointCount(const Utf8Literal<N>& s) {
+constexpr std::size_t CodePointCount(const Utf8Literal<N>& s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i + 1 < N;) { DecodeAt(s.chars, i); ++n; }
   return n;

@@ -1,6 +1,8 @@
 #include "platform/display.h"
 
+#ifdef VELTA_HAVE_LIBPNG
 #include <png.h>
+#endif
 
 #include <array>
 #include <string_view>
@@ -64,6 +66,7 @@ void ComposeFrame(const FrameView& frame, const MouseDevice& mouse, std::vector<
   if (mouse.PointerVisible()) DrawArrow(mouse.X(), mouse.Y(), width, height, out);
 }
 
+#ifdef VELTA_HAVE_LIBPNG
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
   std::vector<png_byte> rgb;
@@ -82,5 +85,13 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   png_image_free(&image);
   return ok;
 }
+
+#else
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+  return WriteStoredPng(path, width, height, pixels);
+}
+
+#endif
 
 }  // namespace velta::platform

@@ -37,5 +37,8 @@ void ComposeFrame(const FrameView& frame, const MouseDevice& mouse, std::vector<
 
 // Writes width × height 0xFFRRGGBB pixels as an 8-bit RGB PNG. False on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
+// The same, written uncompressed without libpng (what WritePng does where
+// libpng is missing).
+bool WriteStoredPng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
 
 }  // namespace velta::platform

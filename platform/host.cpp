@@ -23,6 +23,11 @@ constexpr std::uint64_t kExhaustedLimitMs = 60000;
 // Empty polls in a row that return at once; each further one sleeps until
 // input arrives or the moment a polling loop asked to be woken by.
 constexpr int kQuickPolls = 8;
+// Right after input the allowance is larger: the pass of a loop that takes
+// a click may read the pointer once for every item of a list (each read
+// after the fourth alike an empty poll), and none of those reads may sleep
+// until the next input before the pass has acted on the click.
+constexpr int kQuickPollsAfterInput = 256;
 constexpr int kSameMouseReadsBeforeIdle = 4;
 // Virtual time an empty poll lets pass of a script's wait, for the first
 // empty polls of a row; the polls after them have nothing to do before the
@@ -369,7 +374,7 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
     // the loop has still to read (it may be polling the mouse meanwhile).
     LapseWake();
     ++emptyPolls_;
-    if (emptyPolls_ <= kQuickPolls) until = Now();
+    if (emptyPolls_ <= (afterInput_ ? kQuickPollsAfterInput : kQuickPolls)) until = Now();
     else if (InputUnread()) until = Now() + 1;
     else until = wakeBy_;
   } else if (kind == IdleKind::Timed) {
@@ -380,7 +385,10 @@ bool Host::Idle(IdleKind kind, std::uint64_t deadlineMs) {
   // the loop can ask for its next moment before any poll sleeps on.
   const bool sleepsUntilMoment = kind == IdleKind::Poll && until && *until > Now();
   bool delivered = backend_->Wait(*this, until);
-  if (delivered || kind != IdleKind::Poll || sleepsUntilMoment) emptyPolls_ = 0;
+  if (delivered || kind != IdleKind::Poll || sleepsUntilMoment) {
+    emptyPolls_ = 0;
+    afterInput_ = delivered;
+  }
   EndIfStopped();
   return delivered;
 }

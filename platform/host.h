@@ -109,6 +109,12 @@ class Host {
   bool snapshotFailed = false;
 
   // ---- the window's close button
+  // The program says whether it holds unsaved changes (the editor's
+  // changed file): where closing cannot reach the program (a browser tab),
+  // the user is asked before closing while it does.
+  void SetUnsavedChanges(bool changed) {
+    if (backend_) backend_->UnsavedChanges(changed);
+  }
   bool closeRequested = false;
   std::function<void()> onCloseRequest;  // called at the idle point that delivers it
   void RequestClose();
@@ -150,6 +156,7 @@ class Host {
   int presentedMouseX_ = -1, presentedMouseY_ = -1;
   bool presentedPointer_ = false;
   int emptyPolls_ = 0;
+  bool afterInput_ = false;  // the last wait that ended a row of polls delivered input
   std::optional<std::uint64_t> wakeBy_;
   Regs lastMouseRead_{};
   int sameMouseReads_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -130,6 +131,11 @@ int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program,
   CatchTerminationSignals();
   const int status = detail::Run(argv, program, makeBackend, setup);
   ReleaseTerminationSignals();
+#ifdef __EMSCRIPTEN__
+  // In the browser the program's waits have unwound main() (ASYNCIFY), so
+  // the value it returns reaches nobody: the process ends here instead.
+  std::exit(status);
+#endif
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/dos.h"
+#include "platform/realtext.h"
 
 namespace velta::platform {
 
@@ -36,6 +37,20 @@ std::optional<LongInt> ParseIntegerToken(std::string_view token) {
   return value;
 }
 
+#if defined(__cpp_lib_to_chars)
+// The whole of `token` as a decimal real, or nullopt.
+std::optional<double> RealFromChars(std::string_view token) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
+                                   std::chars_format::general);
+  if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+  return value;
+}
+#else
+// The browser build's library cannot read reals with from_chars.
+std::optional<double> RealFromChars(std::string_view token) { return DecimalReal(token); }
+#endif
+
 // [sign] digits [. digits] [e [sign] digits], the whole token.
 std::optional<double> ParseRealToken(std::string_view token) {
   if (!token.empty() && token[0] == '+') {
@@ -45,11 +60,7 @@ std::optional<double> ParseRealToken(std::string_view token) {
   std::string_view digits = token;
   if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
   if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
-                                   std::chars_format::general);
-  if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
-  return value;
+  return RealFromChars(token);
 }
 
 }  // namespace

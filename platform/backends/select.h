@@ -1,4 +1,5 @@
-// The backend a real run uses: headless with --headless, else the SDL2 window.
+// The backend a real run uses: headless with --headless, else the SDL2
+// window (the page's canvas in the browser build).
 #pragma once
 #include <memory>
 

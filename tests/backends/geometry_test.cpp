@@ -1,10 +1,10 @@
-#include "platform/backends/sdl2/geometry.h"
+#include "platform/backends/shared/geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace velta::platform::sdl2 {
+namespace velta::platform::backends {
 
 void PrintTo(const Box& b, std::ostream* os) { *os << "{" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "}"; }
 void PrintTo(const FramePoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
@@ -60,4 +60,4 @@ TEST(GeometryTest, OutputPositionsMapToFramePixelsClamped) {
 }
 
 }  // namespace
-}  // namespace velta::platform::sdl2
+}  // namespace velta::platform::backends

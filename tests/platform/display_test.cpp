@@ -7,6 +7,7 @@
 
 #include "platform/devices.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/png_reader.h"
 
 namespace velta::platform {
 namespace {
@@ -73,6 +74,25 @@ TEST(Display, WritesAnRgbPng) {
   EXPECT_EQ(png[25], 2);  // RGB
   EXPECT_FALSE(WritePng(dir / "nope/frame.png", Picture::kWidth, Picture::kHeight, out));
   EXPECT_FALSE(WritePng(dir / "small.png", Picture::kWidth, Picture::kHeight, {kBlack}));
+}
+
+// The writer without libpng: read back by libpng, every pixel, over more
+// than one stored block of image data.
+TEST(Display, WritesAnUncompressedPngThatReadsBack) {
+  velta::testing::TempDir dir;
+  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{300, 100}}) {
+    SCOPED_TRACE(::testing::Message() << width << "x" << height);
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
+    ASSERT_TRUE(WriteStoredPng(dir / "stored.png", width, height, pixels));
+    const auto back = velta::testing::ReadSnapshot(dir / "stored.png");
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->width, width);
+    ASSERT_EQ(back->height, height);
+    for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_EQ(back->rgb[i], pixels[i] & 0xFFFFFFu) << "pixel " << i;
+  }
+  EXPECT_FALSE(WriteStoredPng(dir / "nope/frame.png", 2, 2, std::vector<std::uint32_t>(4, kBlack)));
+  EXPECT_FALSE(WriteStoredPng(dir / "small.png", 2, 2, {kBlack}));
 }
 
 }  // namespace

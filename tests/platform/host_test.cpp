@@ -39,6 +39,7 @@ class RecordingBackend : public Backend {
     // deadline − now at each wait, none without a deadline; a wait whose
     // deadline is now may see the clock a millisecond later, below 0.
     std::vector<std::optional<std::int64_t>> waitSlack;
+    std::size_t deliverAtWait = ~std::size_t{0};  // the wait (0-based) that delivers input
   };
   explicit RecordingBackend(Log& log) : log_(log) {}
   void Present(const FrameView&, const MouseDevice&) override { ++log_.presents; }
@@ -47,7 +48,7 @@ class RecordingBackend : public Backend {
       log_.waitSlack.push_back(static_cast<std::int64_t>(*deadline) - static_cast<std::int64_t>(host.Now()));
     else
       log_.waitSlack.push_back(std::nullopt);
-    return false;
+    return log_.waitSlack.size() - 1 == log_.deliverAtWait;
   }
 
  private:
@@ -496,6 +497,25 @@ TEST_F(HostTest, APollWithUnreadInputDoesNotSleepUntilTheNextEvent) {
   readMouse();
   for (int i = 0; i < 20; ++i) h.KeyPressed();
   EXPECT_FALSE(log.waitSlack.back()) << "read: the polls sleep again";
+}
+
+// A pass that takes a click may read the pointer once for every item of a
+// list; none of those reads may sleep until the next input, or the click
+// would wait for it.
+TEST_F(HostTest, PollsRightAfterInputSleepOnlyAfterAWholePassOfAListWouldHaveEnded) {
+  RecordingBackend::Log log;
+  log.deliverAtWait = 0;
+  Options o;
+  o.dataDir = dir.path();
+  Host& h = Adopt(std::make_unique<Host>(o, std::make_unique<RecordingBackend>(log)));
+  h.IdleBlock();  // input arrives
+  for (int i = 0; i < 300; ++i) h.KeyPressed();
+  ASSERT_EQ(log.waitSlack.size(), 301u);
+  for (std::size_t i = 1; i <= 200; ++i) ASSERT_TRUE(log.waitSlack[i] && *log.waitSlack[i] <= 0) << i;
+  EXPECT_FALSE(log.waitSlack.back()) << "a loop that goes on finding nothing sleeps until input";
+  h.IdleUntil(h.Now() + 10);  // a wait that brings nothing
+  for (int i = 0; i < 9; ++i) h.KeyPressed();
+  EXPECT_FALSE(log.waitSlack.back()) << "without new input the allowance is the usual one";
 }
 
 TEST_F(HostTest, HaltsRecordTheirCodeAndUnwind) {

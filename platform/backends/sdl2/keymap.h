@@ -1,24 +1,17 @@
-// The PC keyboard as the programs read it, made from SDL's keyboard events:
-// one table from SDL key codes (with the modifiers that matter) to the
-// codes of the BIOS keyboard buffer, and the text input in code page 866.
+// The PC keyboard from SDL's keyboard events: SDL's key codes and modifier
+// bits named as the shared key table's keys, which gives the codes of the
+// BIOS keyboard buffer; text input in code page 866.
 #pragma once
 #include <SDL_keycode.h>
 
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include "platform/types.h"
+#include "platform/backends/shared/pckeys.h"
 
 namespace velta::platform::sdl2 {
 
-// A key as the keyboard buffer takes it: kind 1 an ordinary character (code
-// the character), kind 0 an extended key (code its PC scan code).
-struct PcKey {
-  Byte kind = 0;
-  Byte code = 0;
-  bool operator==(const PcKey&) const = default;
-};
+using backends::PcKey;
+using backends::TextToCp866;
 
 // The key that pressing `key` with the modifiers `mod` (SDL_Keymod bits)
 // gives, or nullopt when the press gives nothing by itself: printable
@@ -29,9 +22,5 @@ std::optional<PcKey> TranslateKey(SDL_Keycode key, Uint16 mod);
 // Alt+Enter and F11 switch the window to and from full screen; the programs
 // never see them.
 bool IsFullScreenToggle(SDL_Keycode key, Uint16 mod);
-
-// Text input (UTF-8) as code page 866 characters. Characters without a
-// printable byte in the code page, and broken UTF-8, are dropped.
-std::string TextToCp866(std::string_view utf8);
 
 }  // namespace velta::platform::sdl2

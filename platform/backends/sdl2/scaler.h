@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backends/sdl2/geometry.h"
+#include "platform/backends/shared/geometry.h"
 
 namespace velta::platform::sdl2 {
+
+using backends::AspectBox;
+using backends::Box;
+using backends::FramePoint;
+using backends::OutputToFrame;
 
 // Frame rows first … last; empty when first > last.
 struct RowBand {

@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backends/sdl2/geometry.h"
 #include "platform/backends/sdl2/keymap.h"
 #include "platform/backends/sdl2/scaler.h"
 #include "platform/host.h"

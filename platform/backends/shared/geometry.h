@@ -1,11 +1,11 @@
-// Where the window shows the frame: every frame (640×350, 640×200 …) fills
-// the largest 4:3 rectangle centred in the window, as on a CRT, and window
-// positions map back to frame pixels for the mouse.
+// Where a backend shows the frame: every frame (640×350, 640×200 …) fills
+// the largest 4:3 rectangle centred in the window or the page's canvas, as
+// on a CRT, and positions there map back to frame pixels for the mouse.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
-namespace velta::platform::sdl2 {
+namespace velta::platform::backends {
 
 // A rectangle in output pixels: left, top, width, height.
 struct Box {
@@ -49,4 +49,4 @@ inline FramePoint OutputToFrame(int x, int y, const Box& box, int frameWidth, in
   return {axis(x, box.x, box.w, frameWidth), axis(y, box.y, box.h, frameHeight)};
 }
 
-}  // namespace velta::platform::sdl2
+}  // namespace velta::platform::backends

@@ -1,0 +1,269 @@
+// What a pupil does with the site, one scenario a row: the program and its
+// arguments from the address, then the steps, as a person plays them by
+// keys or by clicks, each waiting for what the screen shows. Scenarios of
+// further programs and games join the table as rows of their own.
+import assert from 'node:assert/strict';
+
+// The game's texts as it writes them (some with a Latin p).
+const TITLE = 'Познавательная игpа о стpанах миpа';
+const MENU_DATA_GAME = ' Игpа с данными ';
+const QUIT_QUESTION = 'Ты хочешь закончить?';
+const CLOSING = 'V E L T A';
+
+// A facts file as the editor saves it over a shipped one: code page 866,
+// CR LF, one country with two facts.
+const SAVED_FACTS_NAME = 'EUROPA.FAK';
+const SAVED_FACTS_TITLE = 'Страны Европы, сохранённые';
+const SAVED_FACTS = [SAVED_FACTS_TITLE, '*', 'Альфа', '*', 'Столица', '10', '<>', 'Альфа-город',
+                     '*', 'Язык', '20', '<>', 'альфийский', '**', ''].join('\r\n');
+
+// The Cyrillic letters of code page 866 (the rest of a facts file is ASCII).
+function cp866(text) {
+  return Array.from(text, (ch) => {
+    const c = ch.codePointAt(0);
+    if (c < 0x80) return c;
+    if (c >= 0x410 && c <= 0x43F) return 0x80 + c - 0x410;
+    if (c >= 0x440 && c <= 0x44F) return 0xE0 + c - 0x440;
+    if (c === 0x401) return 0xF0;
+    if (c === 0x451) return 0xF1;
+    throw new Error(`no code page 866 byte for ${ch}`);
+  });
+}
+
+// Waits until the browser's storage of saved files holds `name` (or no
+// longer does).
+async function waitForStoredFile(run, name, present) {
+  await run.page.waitForFunction(async ([file, wanted]) => {
+    const keys = await new Promise((done) => {
+      const open = indexedDB.open('/saved');
+      open.onsuccess = () => {
+        const request = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        request.onsuccess = () => done(request.result);
+        request.onerror = () => done([]);
+      };
+      open.onerror = () => done([]);
+    });
+    return keys.some((key) => String(key).endsWith(`/${file}`)) === wanted;
+  }, [name, present], { polling: 100, timeout: 10000 });
+}
+
+// Title → main menu → the data game's list of facts files.
+async function toFactsFileList(run, { byClicks }) {
+  const title = await run.expectText(TITLE);
+  await run.screenshot('title');
+  if (byClicks) await run.clickText(title, 10);
+  else await run.press('Enter');
+  const item = await run.expectText(MENU_DATA_GAME);
+  await run.screenshot('main-menu');
+  if (byClicks) await run.clickText(item, 4);
+  else await run.press('ArrowDown', 'Enter');
+}
+
+// From the main menu: Esc, the quit question answered yes, the closing
+// screen, a key or a click; the page gets status 0.
+async function leaveFromMainMenu(run, { byClicks }) {
+  await run.expectText(MENU_DATA_GAME);
+  await run.press('Escape');
+  await run.expectText(QUIT_QUESTION);
+  const yes = await run.expectText(' Да ');
+  await run.screenshot('quit-question');
+  if (byClicks) await run.clickText(yes, 1);
+  else await run.press('j');
+  await run.expectText(CLOSING);
+  await run.screenshot('closing-screen');
+  if (byClicks) await run.clickAt(320, 100);
+  else await run.press('Enter');
+  assert.equal(await run.exitStatus(), '0');
+  await run.screenshot('ended');
+}
+
+// One turn of the data game over the shipped facts: the capital bought,
+// one wrong answer (Austria, or Albania when the capital is Vienna) that
+// costs 100 roubles, then the turn given up through its quit question,
+// back to the main menu.
+async function dataGame(run, { byClicks }) {
+  await toFactsFileList(run, { byClicks });
+  const europe = await run.expectText('Страны Европы');
+  await run.screenshot('facts-files');
+  if (byClicks) await run.clickText(europe, 4);
+  else await run.press('ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+  const onePlayer = await run.expectText('  1  ');
+  if (byClicks) await run.clickText(onePlayer, 2);
+  else await run.press('Enter');
+  await run.expectText('Осталось денег: 500');
+  const capitalItem = await run.expectText('Столица');
+  const guessItem = await run.expectText('Угадай');
+  await run.screenshot('facts-to-buy');
+  if (byClicks) await run.clickText(capitalItem, 2);
+  else await run.press(...Array(10).fill('ArrowDown'), 'Enter');
+  const money = await run.expectText('Осталось денег: 320');
+  const capital = run.textBefore(money).s.trim();
+  await run.screenshot('fact-bought');
+
+  if (byClicks) await run.clickText(guessItem, 2);
+  else await run.press('PageDown', 'Enter');
+  await run.expectText(' Ответ ');
+  const austria = await run.expectText('Австрия');
+  const albania = await run.expectText('Албания');
+  const wrong = capital === 'Вена' ? albania : austria;
+  await run.screenshot('answers');
+  if (byClicks) await run.clickText(wrong, 2);
+  else await run.press(...(wrong === albania ? ['ArrowDown'] : []), 'Enter');
+  await run.expectText('Ошибочный ответ...  Это обошлось в  100 pуб.');
+  await run.screenshot('wrong-answer');
+  await run.press('Enter');
+  await run.expectText('Осталось денег: 220');
+
+  await run.press('Escape');
+  await run.expectText(QUIT_QUESTION);
+  const yes = await run.expectText(' Да ');
+  if (byClicks) await run.clickText(yes, 1);
+  else await run.press('j');
+  await run.expectText(capital);
+  await run.screenshot('hidden-country');
+  await run.press('Enter');
+  await run.expectText('Страны Европы');
+  await run.press('Escape');
+  await leaveFromMainMenu(run, { byClicks });
+}
+
+export const scenarios = [
+  {
+    name: 'game-title-menu-and-leaving-by-keys',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.press('Enter');
+      await leaveFromMainMenu(run, { byClicks: false });
+    },
+  },
+  {
+    name: 'data-game-by-keys',
+    args: ['--no-mouse'],
+    play: (run) => dataGame(run, { byClicks: false }),
+  },
+  {
+    name: 'data-game-by-clicks',
+    play: (run) => dataGame(run, { byClicks: true }),
+  },
+  {
+    // The programs' own arguments come from the address too: CGA is the
+    // 640×200 screen, still shown at 4:3.
+    name: 'cga-screen-from-the-address',
+    args: ['CGA', '--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      assert.deepEqual(await run.canvasSize(), { width: 640, height: 200 });
+      const box = await run.page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return r.width / r.height;
+      });
+      assert.ok(Math.abs(box - 4 / 3) < 0.01, `the canvas is shown at ${box}, not 4:3`);
+      await run.screenshot('title');
+      await run.press('Enter');
+      await leaveFromMainMenu(run, { byClicks: false });
+    },
+  },
+  {
+    // A file saved while a program runs stays in the browser's storage
+    // and the game's next start plays it instead of the shipped one; once
+    // removed, the shipped one is back. The file is written and removed
+    // through the same file system calls a program's save and erase make.
+    name: 'saved-facts-file-is-played-after-a-reload',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.page.evaluate(([name, bytes]) => {
+        window.Module.FS.writeFile(`/data/${name}`, new Uint8Array(bytes));
+      }, [SAVED_FACTS_NAME, cp866(SAVED_FACTS)]);
+      await waitForStoredFile(run, SAVED_FACTS_NAME, true);
+      await run.load('velta', ['--no-mouse']);
+      await toFactsFileList(run, { byClicks: false });
+      await run.expectText(SAVED_FACTS_TITLE);
+      const titles = run.texts().map((t) => t.s.trim());
+      assert.ok(!titles.includes('Страны Европы'), 'the saved file hides the shipped one');
+      await run.screenshot('saved-file-offered');
+
+      // Removed, the saved file leaves the storage; the shipped one is back.
+      await run.page.evaluate((name) => window.Module.FS.unlink(`/data/${name}`), SAVED_FACTS_NAME);
+      await waitForStoredFile(run, SAVED_FACTS_NAME, false);
+      await run.load('velta', ['--no-mouse']);
+      await toFactsFileList(run, { byClicks: false });
+      await run.expectText('Страны Европы ');
+    },
+  },
+  {
+    // F11 and Alt+Enter put the 4:3 box alone on the screen and back; the
+    // program never sees them (the title would end on a key).
+    name: 'full-screen-keys-stay-with-the-page',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      const fullScreen = () => run.page.evaluate(() => document.fullscreenElement?.id ?? null);
+      await run.press('F11');
+      await run.page.waitForFunction(() => document.fullscreenElement !== null);
+      assert.equal(await fullScreen(), 'stage');
+      const box = await run.page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { ratio: r.width / r.height, fills: Math.max(r.width / innerWidth, r.height / innerHeight) };
+      });
+      assert.ok(Math.abs(box.ratio - 4 / 3) < 0.01 && box.fills > 0.99, `full screen shows ${JSON.stringify(box)}`);
+      await run.screenshot('full-screen');
+      await run.press('Alt+Enter');
+      await run.page.waitForFunction(() => document.fullscreenElement === null);
+      await run.page.waitForTimeout(300);
+      assert.ok(!run.shownSince('Выбеpи вид игpы'), 'the title is still shown');
+      await run.press('Enter');
+      await run.expectText(MENU_DATA_GAME);
+    },
+  },
+  {
+    // While a program says it holds unsaved changes (the editor's changed
+    // file), closing the tab asks the browser's leave-page question; the
+    // flag is set here as the backend sets it for the program.
+    name: 'leave-page-question-while-unsaved',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      const asked = [];
+      run.page.on('dialog', (dialog) => { asked.push(dialog.type()); dialog.dismiss(); });
+      await run.page.evaluate(() => { window.Module.veltaPage.unsaved = true; });
+      await run.page.close({ runBeforeUnload: true });
+      await run.page.waitForTimeout(300);
+      assert.deepEqual(asked, ['beforeunload']);
+      await run.page.evaluate(() => { window.Module.veltaPage.unsaved = false; });
+      const closed = run.page.waitForEvent('close', { timeout: 5000 });
+      await run.page.close({ runBeforeUnload: true });
+      await closed;
+      assert.deepEqual(asked, ['beforeunload'], 'no question without unsaved changes');
+    },
+  },
+  {
+    // A wrong option ends the program at once; its message is on the
+    // console and its status reaches the page.
+    name: 'unknown-option-reports-status-2',
+    args: ['--no-such-option'],
+    async play(run) {
+      assert.equal(await run.exitStatus(), '2');
+      assert.ok(run.console.some((line) => line.includes('--no-such-option')), 'the message names the option');
+      await run.screenshot('ended');
+    },
+  },
+  {
+    // The page's choice: the programs this build has, the editor shown as
+    // missing when it was not built.
+    name: 'choice-page',
+    program: null,
+    async play(run) {
+      const built = await run.page.evaluate(() => window.veltaPrograms);
+      assert.ok(built.includes('velta'));
+      await run.page.fill('#args', '--no-mouse --trace=/dev/stdout');
+      const editorShown = await run.page.isVisible('#veltaed-missing');
+      assert.equal(editorShown, !built.includes('veltaed'));
+      await run.screenshot('choice');
+      await run.page.click('#choose-velta');
+      await run.expectText(TITLE);
+      assert.match(run.page.url(), /program=velta&args=--no-mouse/);
+    },
+  },
+];

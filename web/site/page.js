@@ -1,0 +1,205 @@
+// The page: the choice of program, and one run of it in the canvas.
+//
+// The address says what runs: ?program=velta (or veltaed) starts it, and
+// args=… (space-separated, as on a command line) are its arguments, e.g.
+// index.html?program=velta&args=CGA%20--no-mouse. Without a program the
+// page offers the choice. The shipped data are drive C: (/data, the
+// current directory); what the programs save there is kept in the
+// browser's storage (IDBFS) and laid over the shipped files at the next
+// start, in either program. Standard output and standard error go to the
+// console, so --trace=/dev/stdout writes the trace there. When the program
+// ends, its exit status is shown and kept in document.body.dataset.exitStatus.
+'use strict';
+
+(function () {
+  const DATA_DIR = '/data';
+  const SAVED_DIR = '/saved';  // IDBFS: the files the programs saved
+  const params = new URLSearchParams(location.search);
+  const programs = window.veltaPrograms || [];
+  const args = (params.get('args') || '').split(' ').filter(function (a) { return a !== ''; });
+  const program = params.get('program');
+
+  const $ = function (id) { return document.getElementById(id); };
+
+  function setStatus(text) { $('status').textContent = text; }
+
+  function showChoice() {
+    $('choice').hidden = false;
+    $('args').value = args.join(' ');
+    document.querySelectorAll('.program').forEach(function (link) {
+      const name = link.dataset.program;
+      if (programs.indexOf(name) < 0) {
+        link.classList.add('unavailable');
+        link.removeAttribute('href');
+        link.setAttribute('aria-disabled', 'true');
+        const missing = $(name + '-missing');
+        if (missing) missing.hidden = false;
+        return;
+      }
+      link.addEventListener('click', function (e) {
+        e.preventDefault();
+        location.search = addressOf(name, $('args').value);
+      });
+    });
+    $('options').addEventListener('submit', function (e) {
+      e.preventDefault();
+      location.search = addressOf(programs[0], $('args').value);
+    });
+  }
+
+  function addressOf(name, argText) {
+    const query = new URLSearchParams({ program: name });
+    const text = argText.trim();
+    if (text) query.set('args', text);
+    return '?' + query.toString();
+  }
+
+  // The saved files: read from the browser's storage before the program
+  // starts, copied over the shipped ones, and written back whenever the
+  // program closes a file it wrote, removes or renames one.
+  function savedFiles(FS) {
+    let syncing = false, again = false;
+    function store() {
+      if (syncing) { again = true; return; }
+      syncing = true;
+      FS.syncfs(false, function (err) {
+        syncing = false;
+        if (err) {
+          console.error('VELTA: the saved files could not be stored: ' + err);
+          setStatus('Сохранённый файл не удалось записать в хранилище браузера (' + err +
+                    '); после перезагрузки страницы его не будет.');
+        }
+        if (again) { again = false; store(); }
+      });
+    }
+    // Where a file of /data is kept, or null for a file elsewhere.
+    function savedPath(path) {
+      if (!path) return null;
+      path = path.replace(/\/+/g, '/').replace(/\/\.(?=\/)/g, '');
+      if (path.indexOf(DATA_DIR + '/') !== 0) return null;
+      const name = path.slice(DATA_DIR.length + 1);
+      return name.indexOf('/') < 0 ? SAVED_DIR + '/' + name : null;
+    }
+    function keep(path) {
+      const saved = savedPath(path);
+      if (!saved) return;
+      try {
+        FS.writeFile(saved, FS.readFile(path));
+      } catch (e) {
+        console.error('VELTA: ' + path + ' could not be kept: ' + e);
+        return;
+      }
+      store();
+    }
+    function drop(path) {
+      const saved = savedPath(path);
+      if (!saved) return;
+      try { FS.unlink(saved); } catch (e) { return; }
+      store();
+    }
+    return {
+      mount: function (module) {
+        FS.mkdir(SAVED_DIR);
+        FS.mount(module.IDBFS, {}, SAVED_DIR);
+        module.addRunDependency('velta-saved-files');
+        FS.syncfs(true, function (err) {
+          if (err) {
+            console.error('VELTA: the saved files could not be read: ' + err);
+            setStatus('Сохранённые файлы из хранилища браузера прочитать не удалось; программа работает с данными поставки.');
+          }
+          module.removeRunDependency('velta-saved-files');
+        });
+      },
+      // Lays the saved files over the shipped ones and starts watching.
+      overlay: function () {
+        FS.readdir(SAVED_DIR).forEach(function (name) {
+          const path = SAVED_DIR + '/' + name;
+          try {
+            if (!FS.isFile(FS.stat(path).mode)) return;
+            FS.writeFile(DATA_DIR + '/' + name, FS.readFile(path));
+          } catch (e) {
+            console.error('VELTA: the saved file ' + name + ' could not be read: ' + e);
+          }
+        });
+        const close = FS.close, unlink = FS.unlink, rename = FS.rename;
+        FS.close = function (stream) {
+          const path = stream.path, written = (stream.flags & 3) !== 0;
+          close.call(FS, stream);
+          if (written) keep(path);
+        };
+        FS.unlink = function (path) {
+          unlink.call(FS, path);
+          drop(path);
+        };
+        FS.rename = function (from, to) {
+          rename.call(FS, from, to);
+          drop(from);
+          keep(to);
+        };
+      },
+    };
+  }
+
+  function start(name) {
+    $('run').hidden = false;
+    $('restart').href = location.search;
+    document.title = (name === 'veltaed' ? 'VELTA — редактор фактов' : 'VELTA — страны мира');
+    let saved = null;
+    const module = {
+      arguments: args,
+      print: function (line) { console.log(line); },
+      printErr: function (line) { console.error(line); },
+      preRun: [function () {
+        saved = savedFiles(module.FS);
+        saved.mount(module);
+      }],
+      onRuntimeInitialized: function () {
+        saved.overlay();
+        module.FS.chdir(DATA_DIR);
+        if ($('status').textContent === 'Загрузка…') setStatus('');
+        $('screen').focus();
+      },
+      onExit: function (status) { ended(status); },
+      onAbort: function (what) {
+        setStatus('Программа остановилась из-за ошибки: ' + what);
+        document.body.dataset.exitStatus = 'abort';
+        $('again').hidden = false;
+      },
+    };
+    // The runtime ends the program by throwing its exit status out of the
+    // last resumed wait; onExit has seen it, so it is no error of the page.
+    const isExit = function (e) { return e && e.name === 'ExitStatus'; };
+    window.addEventListener('unhandledrejection', function (e) { if (isExit(e.reason)) e.preventDefault(); });
+    window.addEventListener('error', function (e) { if (isExit(e.error)) e.preventDefault(); });
+    window.Module = module;
+    // The shipped data's package first: it hooks itself into the module,
+    // and its download runs beside the program's.
+    load('shipped-data.js', 'Данные программы не удалось загрузить.', function () {
+      load(name + '.js', 'Программу ' + name + ' не удалось загрузить.');
+    });
+  }
+
+  function load(src, failure, then) {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onerror = function () { setStatus(failure); };
+    if (then) script.onload = then;
+    document.body.appendChild(script);
+  }
+
+  function ended(status) {
+    setStatus(status === 0 ? 'Программа закончила работу.' : 'Программа закончила работу с кодом ' + status + '.');
+    document.body.dataset.exitStatus = String(status);
+    $('again').hidden = false;
+  }
+
+  if (program && programs.indexOf(program) >= 0) {
+    start(program);
+  } else {
+    showChoice();
+    if (program) {
+      $('choice').insertAdjacentHTML('afterbegin', '<p class="missing">Программы «' +
+        program.replace(/[^a-z]/g, '') + '» в этой сборке сайта нет.</p>');
+    }
+  }
+})();
