@@ -188,6 +188,7 @@ void RunEditor() {
         e.fileLoaded = true;
         e.asLoaded = CopyCountries(e.table);
         EditFile();
+        host.SetUnsavedChanges(false);
         FreeEditorTable(e.table);
         e.fileLoaded = false;
         e.asLoaded.clear();
@@ -220,6 +221,8 @@ void EditFile() {
     SelectFromList(e.editMenu);
     CloseWindow();
     if (e.editMenu.chosen) RunMenuEntry(e.editMenu.current);
+    // A page in a browser asks before it is closed while this is true.
+    platform::TheHost().SetUnsavedChanges(CountriesDiffer(e.table, e.asLoaded));
     BuildCountryList();
   } while (e.editMenu.chosen);
   bool ok = false;

@@ -13,5 +13,9 @@ void CatchTerminationSignals();
 void ReleaseTerminationSignals();
 // The signal noted and not yet taken, or 0.
 int PendingTerminationSignal();
+// While the handlers are installed, a descriptor that becomes readable when
+// a signal has been noted (for a thread that wakes a backend's wait, which
+// a signal does not interrupt); -1 otherwise. Its bytes are not to be read.
+int TerminationSignalWakeFd();
 
 }  // namespace velta::platform

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 // The game's texts as it writes them (some with a Latin p).
 const TITLE = 'Познавательная игpа о стpанах миpа';
 const MENU_DATA_GAME = ' Игpа с данными ';
+const MENU_IMAGE_GAME = ' Игpа с изобpажениями ';
 const QUIT_QUESTION = 'Ты хочешь закончить?';
 const CLOSING = 'V E L T A';
 
@@ -145,6 +146,70 @@ export const scenarios = [
   {
     name: 'data-game-by-clicks',
     play: (run) => dataGame(run, { byClicks: true }),
+  },
+  {
+    // The image game: the first map set and task, the easy mode, one
+    // question over the map answered with the first name offered.
+    name: 'image-game-one-question-by-keys',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.press('Enter');
+      await run.expectText(MENU_IMAGE_GAME);
+      await run.press('Enter');
+      await run.expectText('Азия');
+      await run.screenshot('map-sets');
+      await run.press('Enter');
+      await run.expectText('Азии');
+      await run.press('Enter');
+      await run.expectText(' Легко ');
+      await run.screenshot('modes');
+      await run.press('Enter');
+      await run.expectText('Дай ответ');
+      await run.screenshot('question');
+      await run.press('Enter');
+      await run.expectText('ый ответ');  // "Пpавильный ответ!" or "Ошибочный ответ. …"
+      await run.screenshot('verdict');
+    },
+  },
+  {
+    // The editor: a country added before the first one of the first file,
+    // its name typed in Russian, the file saved; the leave-page question
+    // stands while the change is unsaved and goes with the save.
+    name: 'editor-adds-a-country-typed-in-russian',
+    program: 'veltaed',
+    args: ['--no-mouse'],
+    async play(run) {
+      const built = await run.page.evaluate(() => window.veltaPrograms ?? []);
+      if (!built.includes('veltaed')) return;
+      await run.expectText('Страны Азии');
+      await run.press('Enter');
+      await run.expectText('Что ты хочешь менять?');
+      await run.press('ArrowDown', 'Enter');
+      await run.expectText('Новая стpана будет введена пеpед этим.');
+      await run.press('Enter');
+      await run.page.waitForTimeout(300);
+      await run.press('Backspace');
+      await run.typeText('Атлантида');
+      await run.page.waitForTimeout(300);
+      await run.screenshot('name-typed');
+      await run.press('Escape');
+      await run.expectText('Что ты хочешь менять?');
+      assert.equal(await run.page.evaluate(() => window.Module.veltaPage.unsaved), true);
+      await run.press('Escape');
+      await run.expectText('Ты хочешь сохpанить изменения?');
+      await run.press('j');
+      await waitForStoredFile(run, 'ASIEN.FAK', true);
+      await run.expectText('Страны Азии');
+      const saved = await run.page.evaluate(() => Array.from(window.Module.FS.readFile('/data/ASIEN.FAK')));
+      const name = cp866('\r\nАтлантида\r\n');
+      assert.ok(saved.some((_, i) => name.every((b, j) => saved[i + j] === b)), 'the typed name is in the saved file');
+      assert.equal(await run.page.evaluate(() => window.Module.veltaPage.unsaved), false);
+      await run.press('Escape');
+      await run.expectText(QUIT_QUESTION);
+      await run.press('j');
+      assert.equal(await run.exitStatus(), '0');
+    },
   },
   {
     // The programs' own arguments come from the address too: CGA is the

@@ -6,8 +6,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +20,8 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/backends/sdl2/keymap.h"
@@ -33,8 +40,9 @@ constexpr int kMinimumHeight = 240;
 // The mouse's frame before anything was shown: the EGA screen.
 constexpr int kDefaultFrameWidth = 640;
 constexpr int kDefaultFrameHeight = 350;
-// Longest sleep of one wait in SDL's queue, in ms: a signal to end cannot
-// wake SDL, so a wait looks for one this often.
+// Longest sleep of one wait in SDL's queue, in ms, when no thread can wake
+// it for a signal to end (a signal itself does not): a wait then looks for
+// one this often.
 constexpr int kSignalCheckMs = 200;
 
 // Set when the connection to the X display is lost: from then on nothing is
@@ -179,7 +187,10 @@ std::optional<int> DriverButton(Uint8 sdlButton) {
 class Window final : public Backend {
  public:
   Window(std::unique_ptr<VideoLease> lease, SdlPtr<SDL_Window> window)
-      : lease_(std::move(lease)), window_(std::move(window)) {}
+      : lease_(std::move(lease)), window_(std::move(window)) {
+    StartSignalWatch();
+  }
+  ~Window() override { StopSignalWatch(); }
 
   // Only the rows that changed go to the screen. Pumping here keeps the
   // window answering the desktop in scripted runs, whose input comes from
@@ -222,12 +233,16 @@ class Window final : public Backend {
     do {
       if (display.lost || PendingTerminationSignal() != 0) break;
       SDL_Event event;
-      std::uint64_t remaining = kSignalCheckMs;
+      // With the watch running a wait sleeps until an event or its
+      // deadline: a signal arrives as an event.
+      const std::uint64_t longest = watch_.joinable() ? std::uint64_t{INT_MAX} : kSignalCheckMs;
+      std::uint64_t remaining = longest;
       if (deadlineMs) {
         const std::uint64_t now = host.Now();
-        remaining = std::min<std::uint64_t>(now < *deadlineMs ? *deadlineMs - now : 0, kSignalCheckMs);
+        remaining = std::min<std::uint64_t>(now < *deadlineMs ? *deadlineMs - now : 0, longest);
       }
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining)) && !display.lost) {
+      const int timeout = !deadlineMs && watch_.joinable() ? -1 : static_cast<int>(remaining);
+      if (SDL_WaitEventTimeout(&event, timeout) && !display.lost) {
         delivered = Deliver(host, event);
         delivered = DeliverQueued(host) || delivered;
       }
@@ -344,6 +359,47 @@ class Window final : public Backend {
   }
 
   // Destroyed in reverse order: the window before SDL.
+  // A thread that sleeps until a signal to end is noted and then puts an
+  // event in SDL's queue, which wakes the wait; without one (no handlers,
+  // no thread) the waits look for a signal every kSignalCheckMs.
+  void StartSignalWatch() {
+    const int signalFd = TerminationSignalWakeFd();
+    if (signalFd < 0 || ::pipe2(stopWatch_, O_CLOEXEC) != 0) return;
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    try {
+      watch_ = std::thread([signalFd, stopFd = stopWatch_[0], wakeEvent] {
+        pollfd fds[2] = {{signalFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+        }
+        if ((fds[0].revents & POLLIN) && wakeEvent != static_cast<Uint32>(-1)) {
+          SDL_Event event{};
+          event.type = wakeEvent;
+          SDL_PushEvent(&event);
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+    if (!watch_.joinable()) CloseStopPipe();
+  }
+
+  void StopSignalWatch() {
+    if (watch_.joinable()) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t written = ::write(stopWatch_[1], &byte, 1);
+      watch_.join();
+    }
+    CloseStopPipe();
+  }
+
+  void CloseStopPipe() {
+    for (int& fd : stopWatch_) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  }
+
+  std::thread watch_;
+  int stopWatch_[2] = {-1, -1};
   std::unique_ptr<VideoLease> lease_;
   SdlPtr<SDL_Window> window_;
   FramePresenter presenter_;
