@@ -18,42 +18,20 @@ for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "measure-blink-cpu: $tool is needed (packages xvfb, xdotool, x11-apps)" >&2; exit 1; }
 done
 
-display=
-for n in $(seq 90 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || { echo "measure-blink-cpu: no free X display" >&2; exit 1; }
-
+. tools/xdisplay.sh
 xvfb_pid=
 program_pid=
 dumps=$(mktemp -d)
-stop() {
-  if [ -n "$1" ]; then
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-  fi
-}
 cleanup() {
-  stop "$program_pid"
-  stop "$xvfb_pid"
+  stop_process "$program_pid"
+  stop_process "$xvfb_pid"
   rm -rf "$dumps"
 }
 trap cleanup EXIT
+start_private_xvfb measure-blink-cpu
 
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$display" ] || { echo "measure-blink-cpu: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
-
-# The X pointer stays outside the window; the game's pointer stays where the
-# mouse driver put it, in the middle of the screen.
+# The X pointer stays outside the window; the game's pointer stands at the
+# edge of its screen nearest to it.
 xdotool mousemove 5 5
 SDL_VIDEODRIVER=x11 "$program" EGA --data-dir=data --trace="$dumps/trace" >/dev/null &
 program_pid=$!
@@ -68,18 +46,10 @@ press() {
     sleep 0.4
   done
 }
-# Title, the image game, Азия (PgUp: the list's first line, whatever lies
-# under the pointer), all its countries, the training (with a mouse a key
-# shows the menu's marker first), Азербайджан.
-press Return Return Prior Return Return Right Right Return Return
-
-cpu_ticks() {
-  local stat
-  stat=$(cat "/proc/$program_pid/stat" 2>/dev/null) || return 1
-  stat=${stat##*) }
-  set -- $stat
-  echo $(( ${12} + ${13} ))
-}
+# Title; the image game, Азия, all its countries (PgUp puts each list's
+# marker on its first line: with a mouse a list shows no marker until a key
+# or the pointer comes); the training; Азербайджан.
+press Return Prior Return Prior Return Prior Return Right Right Return Prior Return
 
 sleep "$settle"
 # Whether the window changes within half a second.
@@ -96,9 +66,9 @@ nothing_blinks() {
   exit 1
 }
 blinks || nothing_blinks
-start=$(cpu_ticks) || { echo "measure-blink-cpu: the game ended before the measurement" >&2; exit 1; }
+start=$(cpu_ticks "$program_pid") || { echo "measure-blink-cpu: the game ended before the measurement" >&2; exit 1; }
 sleep "$span"
-end=$(cpu_ticks) || { echo "measure-blink-cpu: the game ended during the measurement" >&2; exit 1; }
+end=$(cpu_ticks "$program_pid") || { echo "measure-blink-cpu: the game ended during the measurement" >&2; exit 1; }
 blinks || nothing_blinks
 hz=$(getconf CLK_TCK)
 awk -v d=$((end - start)) -v hz="$hz" -v s="$span" 'BEGIN { printf "blinking CPU: %.2f %% of a core\n", 100 * d / hz / s }'

@@ -51,21 +51,15 @@ if [ -z "${COMPARE_PEER_SESSION:-}" ]; then
   # descendant, or a new dbus-daemon or dbus-launch process.
   before=$(ps -e -o comm= | grep -c -E '^dbus-(daemon|launch)$' || true)
   scratch=$(mktemp -d)
-  display=
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-  done
-  Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-  env -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":$display" HOME="$scratch" build/release/game/velta >/dev/null 2>&1 &
+  . tools/xdisplay.sh
+  start_private_xvfb compare-peer
+  xvfb=$xvfb_pid
+  env -u DBUS_SESSION_BUS_ADDRESS HOME="$scratch" build/release/game/velta >/dev/null 2>&1 &
   velta=$!
   sleep 3
   during=$(ps -e -o comm= | grep -c -E '^dbus-(daemon|launch)$' || true)
-  kill "$velta" 2>/dev/null || true
-  wait "$velta" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  stop_process "$velta"
+  stop_process "$xvfb"
   rm -rf "$scratch"
   export COMPARE_PEER_DBUS_STARTED=$((during - before))
 
@@ -78,25 +72,16 @@ xprobe=build/release/tools/bench/xprobe
 velta=build/release/game/velta
 
 work=$(mktemp -d)
-display=
-for n in $(seq 90 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "compare-peer: no free X display" >&2; exit 1; }
-# -noreset: the server keeps its state (the pointer's place among it) when
-# the last client leaves between runs.
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
+. tools/xdisplay.sh
+xvfb_pid=
 program_pid=
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
+  stop_process "$program_pid"
+  stop_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-export DISPLAY=":$display"
+start_private_xvfb compare-peer
 
 # KGeography opens the world map through its configuration file.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
@@ -139,8 +124,7 @@ run_one() {
   out=$("$xprobe" input "$window" "$first" $repeated)
   first_ms=$(head -1 <<<"$out")
   repeat_ms=$(tail -n +2 <<<"$out" | grep -v timeout | median)
-  kill "$program_pid" 2>/dev/null || true
-  wait "$program_pid" 2>/dev/null || true
+  stop_process "$program_pid"
   program_pid=
   echo "$name $window_ms $frame_ms $rss $(((c2 - c1) / 5)) $first_ms ${repeat_ms:-timeout} $(tail -n +2 <<<"$out" | grep -c timeout || true)" >>"$work/results"
 }
