@@ -245,7 +245,7 @@ void DrawEditScreen() {
 
 platform::ProgramSpec VeltaedProgram() {
   return {"veltaed", [](platform::Host& host) { driver::Driver::InstallResident(host); }, RunEditor,
-          VeltaedHelp()};
+          VeltaedHelp(), "Редактор данных VELTA"};
 }
 
 }  // namespace velta

@@ -21,6 +21,7 @@ struct Options {
   bool mouse = true;
   unsigned heapKB = 16 * 1024;
   int scale = 2;
+  std::string windowTitle = "VELTA";    // UTF-8; the program's own, set by the runner
   bool fullscreen = false;
   bool headless = false;
   std::string scriptFile;               // empty: no script

@@ -93,6 +93,7 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
     return 0;
   }
 
+  if (!program.windowTitle.empty()) options->windowTitle = program.windowTitle;
   std::unique_ptr<Backend> backend = makeBackend(*options);
   if (!backend) return kStatusNoBackend;
   std::unique_ptr<Host> host;

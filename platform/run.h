@@ -21,6 +21,8 @@ struct ProgramSpec {
   std::function<void()> main;                  // module start-ups and main procedure
   // What --help and the manual page tell; without it, CommonHelp(name).
   std::optional<ProgramHelp> help;
+  // The title of its window (UTF-8); empty: "VELTA".
+  std::string windowTitle;
 };
 
 // The program's description for --help and its manual page.

@@ -473,7 +473,7 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   const int scale = FittingScale(options.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SdlPtr<SDL_Window> window(SDL_CreateWindow("VELTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SdlPtr<SDL_Window> window(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              kAspectWidth * scale, kAspectHeight * scale, flags));
   if (!window) return NoWindow("window");
   if (!SDL_GetWindowSurface(window.get())) return NoWindow("surface");
