@@ -67,8 +67,11 @@ nothing_blinks() {
 }
 blinks || nothing_blinks
 start=$(cpu_ticks "$program_pid") || { echo "measure-blink-cpu: the game ended before the measurement" >&2; exit 1; }
+switches_before=$(context_switches "$program_pid")
 sleep "$span"
 end=$(cpu_ticks "$program_pid") || { echo "measure-blink-cpu: the game ended during the measurement" >&2; exit 1; }
+switches_after=$(context_switches "$program_pid")
 blinks || nothing_blinks
 hz=$(getconf CLK_TCK)
 awk -v d=$((end - start)) -v hz="$hz" -v s="$span" 'BEGIN { printf "blinking CPU: %.2f %% of a core\n", 100 * d / hz / s }'
+awk -v n=$((switches_after - switches_before)) -v s="$span" 'BEGIN { printf "wake-ups while blinking: %.1f a second (a blink changes the arrow 5 times a second)\n", n / s }'

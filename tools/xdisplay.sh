@@ -43,3 +43,9 @@ cpu_ticks() {
   set -- $stat
   echo $(( ${12} + ${13} ))
 }
+
+# context_switches PID: voluntary and involuntary context switches of all
+# the process's threads so far (each wake-up is at least one).
+context_switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s + 0}'
+}
