@@ -424,6 +424,19 @@ int Walk(const std::map<char, Drive>& drives, char current, std::string_view dos
   return LocateOnDrive(drives.at(out.letter), out);
 }
 
+// The two names of a rename or a replace: `from` an existing file, `to` a
+// file name on the same drive. 0 or the DOS error code.
+int WalkMove(const std::map<char, Drive>& drives, char current, std::string_view from, std::string_view to,
+             ResolvedPath& source, ResolvedPath& target) {
+  if (int error = Walk(drives, current, from, false, source)) return error;
+  if (source.name.empty()) return DosError::kAccessDenied;
+  if (!source.entry) return DosError::kFileNotFound;
+  if (int error = Walk(drives, current, to, false, target)) return error;
+  if (target.letter != source.letter) return kNotSameDevice;
+  if (target.name.empty()) return DosError::kAccessDenied;
+  return DosError::kNone;
+}
+
 std::string AbsoluteHostDir(const std::string& hostDir) {
   std::error_code ec;
   fs::path dir = fs::absolute(hostDir, ec);
@@ -623,40 +636,27 @@ int Dos::Erase(std::string_view dosPath) {
 // own folder is copied and its old name hidden for the rest of the run.
 int Dos::Rename(std::string_view from, std::string_view to) {
   ResolvedPath source, target;
-  if (int error = Walk(drives_, current_, from, false, source)) return error;
-  if (source.name.empty()) return DosError::kAccessDenied;
-  if (!source.entry) return DosError::kFileNotFound;
-  if (int error = Walk(drives_, current_, to, false, target)) return error;
-  if (target.letter != source.letter) return kNotSameDevice;
-  if (target.name.empty() || target.entry) return DosError::kAccessDenied;
+  if (int error = WalkMove(drives_, current_, from, to, source, target)) return error;
+  if (target.entry) return DosError::kAccessDenied;
   Drive& drive = drives_.at(source.letter);
-  if (drive.userDir.empty()) {
-    const int error = RenameNoReplace(source.HostPath(), target.HostPath());
-    // A renamed temporary file is an ordinary file from now on.
-    if (error == DosError::kNone) LetGo(source.HostPath(), false);
-    return error;
-  }
-  if (IsDirectory(source.HostPath())) return DosError::kAccessDenied;
-  if (!PlaceInUserFolder(drive, target)) return DosError::kAccessDenied;
+  const bool layered = !drive.userDir.empty();
+  if (layered && (IsDirectory(source.HostPath()) || !PlaceInUserFolder(drive, target)))
+    return DosError::kAccessDenied;
   int error = DosError::kNone;
-  if (source.inUserFolder) {
+  if (!layered || source.inUserFolder) {
     error = RenameNoReplace(source.HostPath(), target.HostPath());
+    // A renamed temporary file is an ordinary file from now on.
     if (error == DosError::kNone) LetGo(source.HostPath(), false);
   } else if (auto bytes = ReadFile(from, error)) {
     error = WriteNewContents(target.HostPath(), O_CREAT | O_EXCL | O_NOFOLLOW, *bytes);
   }
-  if (error == DosError::kNone) drive.hidden.insert(HiddenKey(source));
+  if (layered && error == DosError::kNone) drive.hidden.insert(HiddenKey(source));
   return error;
 }
 
 int Dos::Replace(std::string_view from, std::string_view to) {
   ResolvedPath source, target;
-  if (int error = Walk(drives_, current_, from, false, source)) return error;
-  if (source.name.empty()) return DosError::kAccessDenied;
-  if (!source.entry) return DosError::kFileNotFound;
-  if (int error = Walk(drives_, current_, to, false, target)) return error;
-  if (target.letter != source.letter) return kNotSameDevice;
-  if (target.name.empty()) return DosError::kAccessDenied;
+  if (int error = WalkMove(drives_, current_, from, to, source, target)) return error;
   // With a user folder the new file is made there, so the replacement
   // lands in the user folder too and the drive's own file stays as it is.
   Drive& drive = drives_.at(source.letter);

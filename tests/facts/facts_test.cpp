@@ -83,9 +83,10 @@ struct NamesTableRow {
   std::string region, name;
 };
 
-std::map<std::string, NamesTableRow> ReadNamesTable() {
-  std::map<std::string, NamesTableRow> byName;
-  std::istringstream in(ReadBytes(kNamesTable));
+// The cells of a tab-separated table after its header line.
+std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(ReadBytes(path));
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) {
@@ -93,8 +94,15 @@ std::map<std::string, NamesTableRow> ReadNamesTable() {
     std::string cell;
     std::istringstream fields(line);
     while (std::getline(fields, cell, '\t')) cells.push_back(cell);
-    if (cells.size() >= 4) byName[velta::FromUtf8(cells[3])] = {cells[1], cells[3]};
+    rows.push_back(cells);
   }
+  return rows;
+}
+
+std::map<std::string, NamesTableRow> ReadNamesTable() {
+  std::map<std::string, NamesTableRow> byName;
+  for (const auto& cells : ReadTable(kNamesTable))
+    if (cells.size() >= 4) byName[velta::FromUtf8(cells[3])] = {cells[1], cells[3]};
   return byName;
 }
 
@@ -319,21 +327,6 @@ INSTANTIATE_TEST_SUITE_P(Regions, ShippedFactsFile,
                                            ShippedFile{"ASIEN", "Asia", 47}, ShippedFile{"EUROPA", "Europe", 43}),
                          [](const auto& info) { return std::string(info.param.base); });
 
-// The cells of a tab-separated table after its header line.
-std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(ReadBytes(path));
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::string cell;
-    std::istringstream fields(line);
-    while (std::getline(fields, cell, '\t')) cells.push_back(cell);
-    rows.push_back(cells);
-  }
-  return rows;
-}
 
 // A list fact's items (UTF-8) and the number that "и ещё N" leaves out.
 struct ListFact {

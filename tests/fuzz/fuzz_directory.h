@@ -1,5 +1,6 @@
-// A directory of the fuzz run's own for the files it writes, shared by the
-// fuzz targets; it needs nothing of the program.
+// What the fuzz targets share that needs nothing of the program: a
+// directory of the run's own for the files it writes, and the check that
+// turns a broken expectation into a finding.
 #pragma once
 #include <unistd.h>
 
@@ -25,6 +26,11 @@ inline const std::string& FuzzDirectory() {
   }) == 0;
   (void)removal;
   return dir;
+}
+
+// A finding when `condition` does not hold.
+inline void Check(bool condition) {
+  if (!condition) __builtin_trap();
 }
 
 }  // namespace velta::fuzz

@@ -30,9 +30,7 @@ namespace {
 
 using namespace velta;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 std::string Contents(const std::string& name) {
   std::ifstream in(fuzz::FuzzDirectory() + "/" + name, std::ios::binary);

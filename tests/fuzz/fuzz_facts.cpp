@@ -26,9 +26,7 @@ namespace {
 
 using namespace velta;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 void CheckTable(const CountryTable& table, const platform::Heap& heap) {
   Check(table.countryCount <= kMaxCountries && table.countriesInPlay == table.countryCount);

@@ -38,8 +38,9 @@ struct Canvas {
   }
 };
 
-// Land masses as a few soft blobs in longitude/latitude (radians).
-bool Land(double lon, double lat) {
+// Land masses as a few soft blobs in longitude/latitude (radians): how
+// much land a point holds; land where it exceeds kLandLevel.
+double LandField(double lon, double lat) {
   struct Blob { double lon, lat, r; };
   const Blob blobs[] = {{-0.2, 0.55, 0.45}, {0.15, -0.1, 0.38}, {0.35, -0.55, 0.25},
                         {1.0, 0.5, 0.5},    {-1.1, 0.6, 0.35},  {-0.9, -0.4, 0.3}};
@@ -48,8 +49,11 @@ bool Land(double lon, double lat) {
     const double d2 = (lon - b.lon) * (lon - b.lon) * std::cos(lat) + (lat - b.lat) * (lat - b.lat);
     field += std::exp(-d2 / (b.r * b.r));
   }
-  return field > 0.6;
+  return field;
 }
+constexpr double kLandLevel = 0.6;
+
+bool Land(double lon, double lat) { return LandField(lon, lat) > kLandLevel; }
 
 void DrawGlobe(Canvas& c) {
   const double cx = kWidth / 2.0 - 0.5, cy = kHeight / 2.0 - 0.5;
@@ -106,19 +110,7 @@ void DrawBadge(Canvas& c) {
 constexpr double kIconGlobe = 0.74;   // globe radius in half icon widths
 constexpr double kOrbitA = 1.28, kOrbitB = 0.30, kOrbitTilt = 0.26;  // in globe radii; radians
 constexpr double kRotation = 0.35;    // the emblem's view, turned a little east
-constexpr double kLandLevel = 0.6;
 
-double LandField(double lon, double lat) {
-  struct Blob { double lon, lat, r; };
-  const Blob blobs[] = {{-0.2, 0.55, 0.45}, {0.15, -0.1, 0.38}, {0.35, -0.55, 0.25},
-                        {1.0, 0.5, 0.5},    {-1.1, 0.6, 0.35},  {-0.9, -0.4, 0.3}};
-  double field = 0;
-  for (const Blob& b : blobs) {
-    const double d2 = (lon - b.lon) * (lon - b.lon) * std::cos(lat) + (lat - b.lat) * (lat - b.lat);
-    field += std::exp(-d2 / (b.r * b.r));
-  }
-  return field;
-}
 
 // Longitude and latitude of the point of the globe seen at (u, v); points
 // beside the globe take its rim.

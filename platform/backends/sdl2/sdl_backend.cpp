@@ -234,14 +234,13 @@ class Window final : public Backend {
       if (display.lost || PendingTerminationSignal() != 0) break;
       SDL_Event event;
       // With the watch running a wait sleeps until an event or its
-      // deadline: a signal arrives as an event.
+      // deadline (-1: no deadline), as a signal arrives as an event.
       const std::uint64_t longest = watch_.joinable() ? std::uint64_t{INT_MAX} : kSignalCheckMs;
-      std::uint64_t remaining = longest;
+      int timeout = watch_.joinable() ? -1 : kSignalCheckMs;
       if (deadlineMs) {
         const std::uint64_t now = host.Now();
-        remaining = std::min<std::uint64_t>(now < *deadlineMs ? *deadlineMs - now : 0, longest);
+        timeout = static_cast<int>(std::min<std::uint64_t>(now < *deadlineMs ? *deadlineMs - now : 0, longest));
       }
-      const int timeout = !deadlineMs && watch_.joinable() ? -1 : static_cast<int>(remaining);
       if (SDL_WaitEventTimeout(&event, timeout) && !display.lost) {
         delivered = Deliver(host, event);
         delivered = DeliverQueued(host) || delivered;
