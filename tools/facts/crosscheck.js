@@ -196,6 +196,35 @@ function checkCallingCodes(shipped, wcByIso3, problems) {
   compareColumn('Телефонный код', shipped, found, problems);
 }
 
+// A population fact as a number of people: "42 228 429 чел. (2018)" or
+// "около 3,5 млн чел. (…)".
+function people(value) {
+  const m = value.match(/^(?:около )?(\d[\d ]*(?:,\d+)?) (млн )?чел\./);
+  if (!m) return NaN;
+  const n = Number(m[1].replace(/ /g, '').replace(',', '.'));
+  return m[2] ? n * 1e6 : n;
+}
+
+// Populations: against CLDR's territory populations, which are later
+// estimates from another source; a difference of more than 40 % is more
+// than growth since 2018 explains.
+function checkPopulation(shipped, wcByIso3, problems) {
+  const territories = requireOrSkip('cldr-core/supplemental/territoryInfo.json').supplemental.territoryInfo;
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const value = c.facts['Население'].join(' ');
+    const shown = people(value);
+    const reference = Number((territories[wcByIso3.get(iso3).cca2] || {})._population);
+    if (!(shown > 0)) {
+      problems.push(`Население ${iso3}: ${JSON.stringify(value)} is no number of people`);
+      continue;
+    }
+    const ratio = shown / reference;
+    if (!(ratio > 1 / 1.4 && ratio < 1.4)) found.set(iso3, { value, reference: String(reference) });
+  }
+  compareColumn('Население', shipped, found, problems);
+}
+
 function main() {
   const dataDir = process.argv[2];
   if (!dataDir) throw new Error('usage: node crosscheck.js DATA_DIR');
@@ -207,6 +236,7 @@ function main() {
   checkIndependence(shipped, wcByIso3, problems);
   checkCapitals(shipped, wcByIso3, problems);
   checkCallingCodes(shipped, wcByIso3, problems);
+  checkPopulation(shipped, wcByIso3, problems);
   for (const p of problems) process.stdout.write(`${p}\n`);
   process.stdout.write(`crosscheck: ${shipped.size} countries, ${problems.length} unexplained differences\n`);
   process.exit(problems.length ? 1 : 0);

@@ -241,7 +241,11 @@ function buildCountry(src, row, capital, ctx) {
   if (!cjName) fail(`${row.iso3}: not in country-json`);
   const pop = src.cjPopulation.find((p) => p.country === cjName);
   if (!pop || !pop.population) fail(`${row.iso3}: no population`);
-  facts.population = [`${groupDigits(pop.population)} чел. (2018)`];
+  const popFix = tables.POPULATION[row.iso3];
+  if (popFix && popFix.replaces !== pop.population)
+    fail(`${row.iso3}: country-json now gives ${pop.population} people; check POPULATION`);
+  const people = popFix ? popFix.people : pop.population;
+  facts.population = [popFix ? popFix.fact : `${groupDigits(people)} чел. (2018)`];
 
   const independence = ctx.independence.get(row.iso3);
   if (!independence || !/^(\d{3,4}|-)$/.test(independence.year)) fail(`${row.iso3}: no year in independence.tsv`);
@@ -286,7 +290,7 @@ function buildCountry(src, row, capital, ctx) {
   facts.flag = [' '];
 
   const area = (tables.AREA_KM2[row.iso3] || {}).km2 || wc.area;
-  return { iso3: row.iso3, iso2: wc.cca2, name: row.name_ru, area, population: pop.population, facts };
+  return { iso3: row.iso3, iso2: wc.cca2, name: row.name_ru, area, population: people, facts };
 }
 
 function writeFactsFile(file, target, countries) {

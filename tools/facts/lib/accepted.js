@@ -4,7 +4,8 @@
 // facts show beyond the reference (extra) and what they lack (missing), or
 // for a one-value column the two values, and why the facts are right.
 // Second sources: Языки, Соседи and Столица against world-countries,
-// Независимость and Телефонный код against country-json.
+// Независимость and Телефонный код against country-json, Население against
+// CLDR's territory populations.
 
 const SPOKEN = 'the reference lists languages spoken; the facts list only those official at the national level';
 
@@ -113,5 +114,18 @@ const callingCodes = {
   MNE: { shipped: '+382', reference: 'нет', reason: 'the reference has no code for Montenegro' },
 };
 
+const population = {
+  ERI: {
+    shipped: 'около 3,5 млн чел. (2018, оценка ООН)',
+    reference: '6343960',
+    reason: 'Eritrea has never held a census and its estimates differ by a factor of two; the reference is one of the high ones, the fact follows the UN',
+  },
+  SYR: {
+    shipped: '16 906 283 чел. (2018)',
+    reference: '23865400',
+    reason: 'the figure of 2018 falls in the civil war, when millions had fled; the reference is a later estimate',
+  },
+};
+
 module.exports = { 'Языки': languages, 'Соседи': neighbours, 'Независимость': independence,
-  'Столица': capitals, 'Телефонный код': callingCodes };
+  'Столица': capitals, 'Телефонный код': callingCodes, 'Население': population };

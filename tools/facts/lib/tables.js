@@ -112,6 +112,20 @@ const AREA_KM2 = {
   CHN: { km2: 9596961, source: 'UN Statistics Division, Demographic Yearbook (world-countries 5.1.0 gives 9 706 961, 110 000 km² more)' },
 };
 
+// Populations where country-json's figure is plainly not the World Bank's
+// (which follows the UN's estimates): the figure it gives (replaces, so that
+// a new package version is looked at again), the number used to rank, the
+// fact shown, and its source. Eritrea has never held a census; country-json
+// gives about twice the UN's estimate, so the fact says that it is one.
+const POPULATION = {
+  ERI: {
+    replaces: 6213972,
+    people: 3500000,
+    fact: 'около 3,5 млн чел. (2018, оценка ООН)',
+    source: 'UN World Population Prospects (2019 and later revisions): about 3.5 million in 2018, rounded to 0.1 million',
+  },
+};
+
 // Capitals written as Russian atlases write them where CLDR's Russian city
 // name differs: the country, and the name that CLDR gives.
 const CAPITAL_AS_ATLAS = {
@@ -125,5 +139,5 @@ const FLAG_COLOURS = {
 };
 
 module.exports = {
-  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, AREA_KM2, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
+  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, AREA_KM2, POPULATION, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
 };
