@@ -34,6 +34,7 @@ const languages = {
   AFG: { missing: ['туркменский'], reason: 'Turkmen is official only where most speak it: constitution of 2004, art. 16' },
   IND: { missing: ['тамильский'], reason: 'Tamil is official in Tamil Nadu, not in the Union' },
   IRQ: { missing: ['арамейский'], reason: 'Syriac is official only in its areas: constitution of 2005, art. 4' },
+  ISR: { missing: ['арабский'], reason: 'Hebrew is the state language; Arabic has a special status since the Basic Law of 19 July 2018' },
   LBN: { missing: ['французский'], reason: 'Arabic is the only official language: constitution, art. 11' },
   MYS: { missing: ['английский'], reason: 'Malay is the only official language since the National Language Act of 1967' },
   TJK: { missing: ['русский'], reason: 'Russian is the language of communication between nations, not official: constitution, art. 2' },

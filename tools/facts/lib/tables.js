@@ -68,6 +68,7 @@ const LANGUAGE_CORRECTIONS = {
     source: 'Constitution of Bolivia, art. 5, 7 February 2009: Spanish and 36 native languages; the four most spoken are named, the others counted',
   },
   PER: { add: ['ay'], source: 'Constitution of Peru, art. 48, 1993: Spanish, and where they predominate Quechua, Aymara and the other native languages' },
+  ISR: { remove: ['ar'], source: 'Basic Law: Israel as the Nation-State of the Jewish People, s. 4, 19 July 2018: Hebrew is the state language; Arabic has a special status, no longer official' },
   IRQ: { add: ['ckb'], source: 'Constitution of Iraq, art. 4, 15 October 2005: Arabic and Kurdish' },
   MKD: { add: ['sq'], source: 'Law on the Use of Languages, in force 14 January 2019: Albanian official nationwide' },
   MNE: { add: ['cnr'], remove: ['sr'], source: 'Constitution of Montenegro, art. 13, 19 October 2007: Montenegrin' },
