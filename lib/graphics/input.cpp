@@ -197,12 +197,17 @@ MouseReading ReadMouse() {
   return {r.bx, static_cast<Int16>(r.cx), static_cast<Int16>(mouse.ymax - static_cast<Int16>(r.dx))};
 }
 
-bool MouseInWindowRect(Int16 x1, Int16 y1, Int16 x2, Int16 y2) {
+bool ReadPointerInWindow(Int16& x, Int16& y) {
   if (!mouse.present) return false;
   MouseReading m = ReadMouse();
-  Int16 x = static_cast<Int16>(m.x - WindX());
-  Int16 y = static_cast<Int16>(m.y - WindY());
-  return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+  x = static_cast<Int16>(m.x - WindX());
+  y = static_cast<Int16>(m.y - WindY());
+  return true;
+}
+
+bool MouseInWindowRect(Int16 x1, Int16 y1, Int16 x2, Int16 y2) {
+  Int16 x = 0, y = 0;
+  return ReadPointerInWindow(x, y) && x1 <= x && x <= x2 && y1 <= y && y <= y2;
 }
 
 bool MouseInScreenRect(Int16 x1, Int16 x2, Int16 y1, Int16 y2) {

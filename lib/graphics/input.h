@@ -60,6 +60,10 @@ void HidePointer();
 bool HidePointerForDrawing();
 void ShowPointerAfterDrawing(bool wasShown);
 bool MouseInWindowRect(Int16 x1, Int16 y1, Int16 x2, Int16 y2);
+// The pointer in coordinates of the current window, from one reading of
+// the mouse, so that a loop over many boxes tests them all against the same
+// position; false (and x, y untouched) without a mouse.
+bool ReadPointerInWindow(Int16& x, Int16& y);
 // In screen coordinates, the rectangle in x1, x2, y1, y2 order.
 bool MouseInScreenRect(Int16 x1, Int16 x2, Int16 y1, Int16 y2);
 Int16 MouseWindowY();

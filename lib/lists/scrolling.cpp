@@ -196,11 +196,12 @@ void RemoveHover(Int16& hover, ScrollList& s) {
   }
 }
 
-// The row under the pointer, or 0.
+// The row under the pointer, or 0, from one reading of the mouse.
 Int16 RowUnderPointer(const ScrollList& s) {
+  Int16 x = 0, y = 0;
+  if (!ReadPointerInWindow(x, y)) return 0;
   for (Int16 r = 1; r <= s.view.rows; ++r) {
-    const Rect& b = RowBox(s, r);
-    if (PointerIn(b.x1, b.x2, b.y1, b.y2)) return r;
+    if (Contains(RowBox(s, r), x, y)) return r;
   }
   return 0;
 }

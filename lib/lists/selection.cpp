@@ -36,11 +36,14 @@ void InvertItem(const ItemList& list, Word n) { InvertItemBox(*GetItem(list, n))
 
 bool PointerInBox(const Rect& box) { return MouseInWindowRect(box.x1, box.y1, box.x2, box.y2); }
 
-// The first selectable item under the pointer, or 0.
+// The first selectable item under the pointer, or 0. The mouse is read
+// once, so that every box is tested against the same position.
 Word SelectableItemUnderPointer(const ItemList& list) {
+  Int16 x = 0, y = 0;
+  if (!ReadPointerInWindow(x, y)) return 0;
   Word n = 1;
   for (const ListItem* item = list.first; item; item = item->next, ++n) {
-    if (item->selectable && PointerInBox(item->box)) return n;
+    if (item->selectable && Contains(item->box, x, y)) return n;
   }
   return 0;
 }

@@ -15,6 +15,9 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Whether the point (x, y) lies in r, its edges included.
+inline bool Contains(const Rect& r, Int16 x, Int16 y) { return r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2; }
+
 // Start-up of the rectangles: the overlap tolerance becomes 1.
 void InitRectangles();
 

@@ -335,5 +335,27 @@ TEST(SelectionList, MovingThePointerOffAnItemTakesTheMarkerOff) {
   FreeItemList(list);
 }
 
+TEST(SelectionList, OverALongListAMoveMarksTheItemUnderThePointerAtOnce) {
+  // Every box of a pass is tested against one reading of the mouse, so a
+  // move is seen whole by the pass that reads it, wherever the item stands.
+  constexpr int kItems = 20;
+  auto top = [](int n) { return 320 - 15 * (n - 1); };
+  for (int from : {kItems, 1}) {
+    for (int to : {3, kItems - 2}) {
+      GraphicsHost g(MakeSetup({}, Move(105, top(from) + 2) + Move(105, top(to) + 2) + Keys("Enter"), true));
+      g.StartWindows();
+      ItemList list;
+      InitItemList(list);
+      for (int n = 1; n <= kItems; ++n) AddButton(list, 100, static_cast<Int16>(top(n)), "Item " + std::to_string(n));
+      LinkAsColumn(list);
+      DrawItemList(list);
+      SelectFromList(list);
+      EXPECT_EQ(list.current, to) << "from " << from;
+      EXPECT_TRUE(list.chosen) << "from " << from << " to " << to;
+      FreeItemList(list);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velta
