@@ -5,6 +5,7 @@
 #include "editor/state.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
+#include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/textfile.h"
 
@@ -52,15 +53,33 @@ bool LoadEditorFacts(CountryTable& table, std::string_view baseName) {
 bool SaveEditorFacts(const CountryTable& table, std::string_view baseName) {
   baseName = baseName.substr(0, 8);
   platform::Host& host = platform::TheHost();
+  platform::Dos& dos = host.dos;
   const std::string base = DataDrive() + std::string(baseName);
-  platform::TextFile target(host.dos);
-  target.Assign(base + ".BAK");
+  const std::string factsName = base + ".FAK";
+  const std::string backupName = base + ".BAK";
+  SaveProgress at;
+  // The facts file is held open and locked for the whole save: a save of
+  // it by another program waits for this one or is refused (32), and the
+  // header is read from the very file that is replaced.
+  if (const int code = dos.OpenForReplace(factsName); code != 0) {
+    ShowWarning(DataFileErrorText(at.country, at.fact, code));
+    return false;
+  }
+  struct Held {
+    platform::Dos& dos;
+    const std::string& name;
+    ~Held() { dos.EndReplace(name); }
+  } held{dos, factsName};
+  // The ".BAK" file is made afresh for this save and written through its
+  // own handle: whatever else stands under its name is never followed.
+  if (dos.CreateReplacement(backupName, factsName) != 0) return false;
+  platform::TextFile target(dos);
+  target.Assign(backupName);
   target.Rewrite();
   if (target.IOResult() != 0) return false;
 
-  platform::TextFile source(host.dos);
-  SaveProgress at;
-  source.Assign(base + ".FAK");
+  platform::TextFile source(dos);
+  source.Assign(factsName);
   source.Reset();
   if (const int code = source.IOResult(); code != 0) return SaveFailed(source, target, at, code);
   // The header comes from the file on the disk as it is now.
@@ -78,9 +97,17 @@ bool SaveEditorFacts(const CountryTable& table, std::string_view baseName) {
   // The contents reach the ".BAK" file when it is closed.
   target.Close();
   if (const int code = target.IOResult(); code != 0) return SaveFailed(source, target, at, code);
-  if (const int code = host.dos.Replace(base + ".BAK", base + ".FAK"); code != 0) {
+  bool folderFlushed = true;
+  if (const int code = dos.Replace(backupName, factsName, &folderFlushed); code != 0) {
     ShowWarning(DataFileErrorText(at.country, at.fact, code));
     return false;
+  }
+  // The new file has taken the old one's place: the facts are saved. Only
+  // the disk has not confirmed the folder's new entry.
+  if (!folderFlushed) {
+    *host.err << "veltaed: " << factsName
+              << " is saved, but its folder could not be flushed to the disk: after a power failure the old file "
+                 "may be back\n";
   }
   return true;
 }

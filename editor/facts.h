@@ -21,12 +21,17 @@ void InitEditorTable(CountryTable& table);
 bool LoadEditorFacts(CountryTable& table, std::string_view baseName);
 
 // Writes the table under DataDrive + baseName + ".FAK": the two header
-// lines copied from the file on the disk, then the countries. The new
-// contents go to the ".BAK" file, which then takes the place of the ".FAK"
-// file in one step, so that the ".FAK" file is at every moment the old one
-// or the new one, whole. False when the ".BAK" file cannot be created
-// (nothing shown), or after a read or write error (shown with the data file
-// warning); the ".FAK" file is then as it was.
+// lines copied from the file on the disk, then the countries. The facts
+// file is held open and locked for the whole save (another program's save
+// of it waits, or this one is refused with 32); the new contents go to a
+// ".BAK" file made afresh beside it (beside a link's target, which is what
+// is saved), which then takes the place of the ".FAK" file in one step,
+// with its permissions, so that the ".FAK" file is at every moment the old
+// one or the new one, whole. False when the ".BAK" file cannot be made
+// (nothing shown), or when the facts file cannot be opened or locked, or
+// after a read or write error (shown with the data file warning); the
+// ".FAK" file is then as it was. A folder that cannot be flushed after the
+// replacement only gets a note on standard error: the facts are saved.
 bool SaveEditorFacts(const CountryTable& table, std::string_view baseName);
 
 // Whether the table holds other countries or facts than `before` (the

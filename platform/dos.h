@@ -78,6 +78,10 @@ struct DiskFree {
   Word totalClusters = 0;
 };
 
+// How long the opening of a file for its replacement waits while another
+// program replaces it, in milliseconds.
+inline constexpr int kReplaceWaitMs = 1000;
+
 // The most any reader takes of a file unless it asks for less, in bytes.
 inline constexpr std::size_t kLargestReadFile = 64u << 20;
 
@@ -141,11 +145,49 @@ class Dos {
   // the same drive: `from` is flushed to the disk, takes the name `to`
   // (replacing a file of that name, or making a new one), and the folder is
   // flushed, so that at every moment `to` is either the old file or the
-  // new one, whole. Errors: 2 `from` missing, 3 a folder on the way
-  // missing, 5 access denied (either name is a folder, or the folder cannot
-  // be written), 15 unknown drive, 17 not the same drive, 29 write fault
-  // (the flush failed).
-  int Replace(std::string_view from, std::string_view to);
+  // new one, whole. When `from` is the new file of the replacement of `to`
+  // under way (below), everything goes through the handles of that
+  // replacement, which then ends. Errors: 2 `from` missing, 3 a folder on
+  // the way missing, 5 access denied (either name is a folder, or the
+  // folder cannot be written), 15 unknown drive, 17 not the same drive, 29
+  // write fault (the flush of `from` failed), 32 (a replacement) `to` was
+  // given to another file meanwhile. Once `from` has taken the name the
+  // answer is 0: a failing flush of the folder then only clears
+  // `*folderFlushed`.
+  int Replace(std::string_view from, std::string_view to, bool* folderFlushed = nullptr);
+
+  // The replacement of a file, which gives it new contents without ever
+  // losing it: OpenForReplace holds the file open and locked, and
+  // CreateReplacement makes the new file; the new contents are written to
+  // the new file's name (WriteFile, through its handle); Replace(new file,
+  // file) puts the new file in the file's place; EndReplace lets go of
+  // whatever is still held.
+  //
+  // Opens the existing file `dosPath` for its replacement and locks it
+  // (flock) against the replacements of other programs, waiting up to
+  // kReplaceWaitMs while one is under way. Reads of its name go through that
+  // handle until the replacement ends. A link is followed to its target,
+  // which is the file replaced, in its own folder; with a user's folder a
+  // shipped file, or a link into the shipped folder, is replaced by a file
+  // of the user's folder instead. Errors: 2 missing or not a regular file,
+  // 3, 5 a folder, 15; 32 while another program, or this one, replaces it.
+  int OpenForReplace(std::string_view dosPath);
+  // Makes the new file of the replacement of `dosPath` under the name of
+  // `newPath` (in the same DOS folder), in the folder where `dosPath` is
+  // replaced, exclusively, so that an entry of that name is never followed
+  // or written through. A file of that name left by a replacement that did
+  // not end (a regular file with no other name, held by no other program) is
+  // removed first; any other entry answers 80, one held by another program
+  // 32. The new file is held open and locked: writes of its name go through
+  // that handle. Errors also: 5 no replacement of `dosPath` open, or
+  // `newPath` in another folder or the same name; 17 another drive.
+  int CreateReplacement(std::string_view newPath, std::string_view dosPath);
+  // Ends the replacement of `dosPath`: its handles are closed, and a new
+  // file that has not taken the file's place stays as it was written.
+  void EndReplace(std::string_view dosPath);
+  // The flush of a folder's entries to the disk (fsync of its handle: 0,
+  // or -1 with errno); a test puts a failing one in its place.
+  void SetFolderSync(int (*sync)(int fd)) { folderSync_ = sync; }
 
   // Find first / find next. The pattern may hold a drive and directory and
   // wildcards "*" and "?" in the name; names are matched DOS-style (8.3,
@@ -171,9 +213,33 @@ class Dos {
   // and closes it.
   void LetGo(const std::string& hostPath, bool erase);
 
+  // A replacement under way (OpenForReplace … Replace or EndReplace).
+  struct Replacement {
+    int fileFd = -1;        // the file replaced, open for reading and locked
+    int dirFd = -1;         // the folder where the new file is made
+    int newFd = -1;         // the new file, open and locked
+    std::string writeDir;   // that folder's host path
+    std::string writeName;  // the host name that the new file takes there
+    std::string newName;    // the new file's host name there
+    std::string newKey;     // the new file's DOS path (see DosKey)
+    unsigned mode = 0;      // the file's permission bits
+    bool keepsMode = false; // the new file takes them (not for a shipped file)
+    bool wasThere = false;  // writeName named an entry when the file was opened…
+    std::uint64_t device = 0, inode = 0;  // …this one
+    std::uint64_t newDevice = 0, newInode = 0;
+  };
+  const Replacement* ReplacementOf(const std::string& key, bool newFile) const;
+  void Close(Replacement& r);
+  // Puts the new file of `r` in the place of the file; 0 or the DOS error.
+  int CommitReplacement(Replacement& r, const std::string& newDosKey, bool* folderFlushed);
+  // Flushes the open folder `fd` to the disk; false when that failed.
+  bool FlushFolder(int fd) const;
+
   std::map<char, Drive> drives_;
   char current_ = 'C';
   std::map<std::string, HeldFile> held_;  // by host path
+  std::map<std::string, Replacement> replacing_;  // by the file's DOS path
+  int (*folderSync_)(int fd) = nullptr;  // none: fsync
 };
 
 // Packs a host time into the DOS date/time format.

@@ -1,7 +1,6 @@
 #include "platform/textfile.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -16,14 +15,6 @@ constexpr int kCtrlZ = 0x1A;
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-
-bool WriteHostFile(const std::string& path, const std::vector<Byte>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
-}
 
 // [sign] digits, the whole token.
 std::optional<LongInt> ParseIntegerToken(std::string_view token) {
@@ -85,17 +76,16 @@ void TextFile::Reset() {
 }
 
 // The file is created (or emptied) at once, so that a name that cannot be
-// written fails here; what is written reaches it at Close.
+// written fails here; what is written reaches it at Close. Both go through
+// the drive (Dos::WriteFile), so that the new file of a replacement is
+// written through its handle and never reopened by its name.
 void TextFile::Rewrite() {
   if (IsOpen()) Close();
   if (Failed()) return;
-  int error = dos_->WriteFile(path_, {});
-  auto host = error ? std::nullopt : dos_->Resolve(path_, error);
-  if (!host) {
+  if (const int error = dos_->WriteFile(path_, {}); error != 0) {
     result_ = error;
     return;
   }
-  hostPath_ = *host;
   mode_ = Mode::Output;
 }
 
@@ -105,7 +95,7 @@ void TextFile::Close() {
     result_ = IoError::kNotOpen;
     return;
   }
-  if (mode_ == Mode::Output && !WriteHostFile(hostPath_, out_)) result_ = IoError::kDiskWrite;
+  if (mode_ == Mode::Output && dos_->WriteFile(path_, out_) != 0) result_ = IoError::kDiskWrite;
   mode_ = Mode::Closed;
   data_.clear();
   out_.clear();

@@ -76,7 +76,6 @@ class TextFile {
   Mode mode_ = Mode::Closed;
   std::vector<Byte> data_;
   std::size_t pos_ = 0;
-  std::string hostPath_;
   std::vector<Byte> out_;
   int result_ = 0;
 };

@@ -103,6 +103,66 @@ TEST(EditorCrash, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
               static_cast<long long>(oneSave.count()));
 }
 
+// Two editors saving the same file at once, each its own contents over and
+// over: the facts file is at every moment one of the files saved, whole;
+// a save that meets the other's is held back or refused, never mixed.
+TEST(EditorCrash, TwoEditorsSavingAtOnceLeaveOneWholeFile) {
+  EditorDrive drive;
+  const std::string header = FromUtf8("Т\r\n*\r\n");
+  auto facts = [&](const char* name) {
+    std::string s = header;
+    for (int c = 0; c < 40; ++c) s += FromUtf8(name) + std::to_string(c) + "\r\n**\r\n";
+    return s;
+  };
+  const std::string old = facts("Старая");
+  drive.Write("F.FAK", old);
+  const std::string saved[2] = {facts("Первая"), facts("Вторая")};
+  constexpr int kSaves = 150;
+  pid_t children[2];
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  for (int i = 0; i < 2; ++i) {
+    children[i] = ::fork();
+    ASSERT_GE(children[i], 0);
+    if (children[i] != 0) continue;
+    ::close(ready[0]);
+    // A refused save shows a warning, which a key takes away.
+    testing::RunEditorPiece(drive, testing::Keys("Enter", kSaves), [&] {
+      CountryTable& table = Editor().table;
+      if (!LoadEditorFacts(table, "F")) ::_exit(2);
+      for (Word c = 1; c <= table.countryCount; ++c)
+        table.entries[c - 1]->name = FromUtf8(i == 0 ? "Первая" : "Вторая") + std::to_string(c - 1);
+      if (::write(ready[1], "r", 1) != 1) ::_exit(2);
+      for (int n = 0; n < kSaves; ++n) SaveEditorFacts(table, "F");
+      ::_exit(0);
+    });
+    ::_exit(3);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "a saving process did not start";
+  ::close(ready[0]);
+  int seen = 0, wrong = 0;
+  std::string wrongOne;
+  for (int running = 2; running > 0;) {
+    const std::string now = drive.Read("F.FAK");
+    ++seen;
+    if (now != old && now != saved[0] && now != saved[1] && wrong++ == 0) wrongOne = now;
+    for (pid_t& child : children) {
+      int status = 0;
+      if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a saving process failed";
+        child = 0;
+        --running;
+      }
+    }
+  }
+  const std::string last = drive.Read("F.FAK");
+  EXPECT_TRUE(last == saved[0] || last == saved[1]) << last.size() << " bytes";
+  EXPECT_EQ(wrong, 0) << "of " << seen << " readings; one of " << wrongOne.size() << " bytes";
+  EXPECT_FALSE(drive.Exists("F.BAK"));
+}
+
 // Mounts a tmpfs of `size` on `dir` in a mount namespace of this process
 // alone; false when the machine does not allow it.
 bool MountSmallTmpfs(const std::string& dir, const char* size) {

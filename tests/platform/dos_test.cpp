@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "platform/textfile.h"
 
@@ -316,6 +317,96 @@ TEST_F(DosTest, ReplacePutsAFileInThePlaceOfAnotherInOneStep) {
   }
 }
 
+std::string Text(const std::optional<std::vector<Byte>>& bytes) {
+  return bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
+}
+
+// A replacement reads the file through the handle it locked and writes the
+// new file through the handle it made, whatever happens to the names
+// meanwhile; the new file then takes the file's place under its host name.
+TEST_F(DosTest, AReplacementGoesThroughItsOwnHandles) {
+  root.Write("elsewhere", "the user's own");
+  ASSERT_EQ(dos.OpenForReplace("AFRIKA.FAK"), 0);
+  ASSERT_EQ(dos.CreateReplacement("afrika.bak", "afrika.fak"), 0);
+  EXPECT_EQ(dos.CreateReplacement("AFRIKA.BAK", "AFRIKA.FAK"), DosError::kFileExists);
+  ASSERT_EQ(::rename((root / "afrika.bak").c_str(), (root / "moved").c_str()), 0);
+  ASSERT_EQ(::symlink((root / "elsewhere").c_str(), (root / "afrika.bak").c_str()), 0);
+  ASSERT_EQ(dos.WriteFile("AFRIKA.BAK", {'n', 'e', 'w'}), 0);
+  EXPECT_EQ(root.Read("elsewhere"), "the user's own");
+  EXPECT_EQ(root.Read("moved"), "new");
+  int error = -1;
+  EXPECT_EQ(Text(dos.ReadFile("afrika.fak", error)), "africa!");
+  // The new file's name no longer holds it: nothing is replaced.
+  EXPECT_EQ(dos.Replace("AFRIKA.BAK", "AFRIKA.FAK"), DosError::kAccessDenied);
+  EXPECT_EQ(root.Read("afrika.fak"), "africa!");
+  EXPECT_EQ(root.Read("elsewhere"), "the user's own");
+  ASSERT_EQ(::rename((root / "moved").c_str(), (root / "afrika.bak").c_str()), 0);
+  bool flushed = false;
+  ASSERT_EQ(dos.Replace("AFRIKA.BAK", "AFRIKA.FAK", &flushed), 0);
+  EXPECT_TRUE(flushed);
+  EXPECT_EQ(root.Read("afrika.fak"), "new");
+  EXPECT_FALSE(root.Exists("afrika.bak"));
+  EXPECT_EQ(Text(dos.ReadFile("AFRIKA.FAK", error)), "new") << "the replacement has ended";
+}
+
+TEST_F(DosTest, AReplacementIsRefusedWhereItCannotBeSound) {
+  ASSERT_EQ(::mkfifo((root / "FIFO.FAK").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink((root / "gone").c_str(), (root / "DANGLING.FAK").c_str()), 0);
+  const struct {
+    const char* open;
+    int code;
+  } unopened[] = {
+      {"NOPE.FAK", DosError::kFileNotFound},     {"FIFO.FAK", DosError::kFileNotFound},
+      {"DANGLING.FAK", DosError::kFileNotFound}, {"MAPS", DosError::kAccessDenied},
+      {"NOWHERE\\X.FAK", DosError::kPathNotFound}, {"Q:X.FAK", DosError::kInvalidDrive},
+  };
+  for (const auto& c : unopened) EXPECT_EQ(dos.OpenForReplace(c.open), c.code) << c.open;
+  EXPECT_EQ(dos.CreateReplacement("EUROPA.BAK", "EUROPA.FAK"), DosError::kAccessDenied) << "not opened";
+
+  ASSERT_EQ(dos.OpenForReplace("EUROPA.FAK"), 0);
+  EXPECT_EQ(dos.OpenForReplace("europa.fak"), DosError::kSharingViolation) << "twice";
+  TempDir other;
+  dos.MapDrive('A', other.path());
+  const struct {
+    const char* made;
+    int code;
+  } refused[] = {
+      {"EUROPA.FAK", DosError::kAccessDenied}, {"MAPS\\EUROPA.BAK", DosError::kAccessDenied},
+      {"A:EUROPA.BAK", DosError::kNotSameDevice}, {"NOWHERE\\X.BAK", DosError::kPathNotFound},
+  };
+  for (const auto& c : refused) EXPECT_EQ(dos.CreateReplacement(c.made, "EUROPA.FAK"), c.code) << c.made;
+  dos.EndReplace("EUROPA.FAK");
+  EXPECT_EQ(root.Read("EUROPA.FAK"), "europe");
+  EXPECT_FALSE(root.Exists("EUROPA.BAK"));
+}
+
+// The lock is the system's: a replacement by another program (here another
+// drive model on the same folder, with its own handles) waits for the one
+// under way, and then locks the file that has taken the name.
+TEST_F(DosTest, AReplacementWaitsForAnotherProgramsReplacement) {
+  ASSERT_EQ(dos.OpenForReplace("EUROPA.FAK"), 0);
+  Dos other(root.path());
+  EXPECT_EQ(other.OpenForReplace("EUROPA.FAK"), DosError::kSharingViolation) << "held longer than the wait";
+  EXPECT_EQ(other.Erase("EUROPA.FAK"), DosError::kSharingViolation);
+  ASSERT_EQ(dos.CreateReplacement("EUROPA.BAK", "EUROPA.FAK"), 0);
+  EXPECT_EQ(other.CreateReplacement("EUROPA.BAK", "EUROPA.FAK"), DosError::kAccessDenied);
+  ASSERT_EQ(dos.WriteFile("EUROPA.BAK", {'f', 'i', 'r', 's', 't'}), 0);
+
+  int opened = -1;
+  std::thread waiting([&] { opened = other.OpenForReplace("europa.fak"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(dos.Replace("EUROPA.BAK", "EUROPA.FAK"), 0);
+  waiting.join();
+  ASSERT_EQ(opened, 0);
+  int error = -1;
+  EXPECT_EQ(Text(other.ReadFile("EUROPA.FAK", error)), "first") << "the file that took the name is locked";
+  EXPECT_EQ(dos.OpenForReplace("EUROPA.FAK"), DosError::kSharingViolation);
+  ASSERT_EQ(other.CreateReplacement("EUROPA.BAK", "EUROPA.FAK"), 0);
+  ASSERT_EQ(other.WriteFile("EUROPA.BAK", {'s', 'e', 'c', 'o', 'n', 'd'}), 0);
+  ASSERT_EQ(other.Replace("EUROPA.BAK", "EUROPA.FAK"), 0);
+  EXPECT_EQ(root.Read("EUROPA.FAK"), "second");
+}
+
 TEST_F(DosTest, CurrentDirectoryOfEachDrive) {
   EXPECT_EQ(dos.CurrentDirectory(), "C:\\");
   ASSERT_EQ(dos.ChangeDirectory("maps"), 0);
@@ -462,6 +553,45 @@ TEST_F(UserFolderTest, SavingThroughABackupFileReplacesTheFileInTheUsersFolder) 
   }
   EXPECT_EQ(user.Read("share/velta/AFRIKA.FAK"), "fourth save");
   EXPECT_FALSE(user.Exists("share/velta/AFRIKA.BAK"));
+}
+
+// A replacement with a user's folder: a shipped file is replaced by a file
+// of the user's folder (writable, whatever the shipped one's mode), which a
+// later replacement replaces in place; a link of the user's is followed,
+// except into the shipped folder, which is never written.
+TEST_F(UserFolderTest, AReplacementWritesIntoTheUsersFolderOnly) {
+  auto replace = [&](const char* name, const char* contents) {
+    const std::string fak = std::string(name) + ".FAK";
+    const std::string bak = std::string(name) + ".BAK";
+    EXPECT_EQ(dos.OpenForReplace(fak), 0) << fak;
+    EXPECT_EQ(dos.CreateReplacement(bak, fak), 0) << fak;
+    EXPECT_EQ(dos.WriteFile(bak, Bytes(contents)), 0) << fak;
+    EXPECT_EQ(dos.Replace(bak, fak), 0) << fak;
+    dos.EndReplace(fak);
+  };
+  ::chmod((root / "afrika.fak").c_str(), 0444);
+  replace("AFRIKA", "first");
+  EXPECT_EQ(user.Read("share/velta/afrika.fak"), "first");
+  struct stat st;
+  ASSERT_EQ(::stat((user / "share/velta/afrika.fak").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & S_IWUSR, 0u) << "the user's copy is the user's to write";
+  ASSERT_EQ(::chmod((user / "share/velta/afrika.fak").c_str(), 0600), 0);
+  replace("AFRIKA", "second");
+  EXPECT_EQ(Read("AFRIKA.FAK"), "second");
+  ASSERT_EQ(::stat((user / "share/velta/afrika.fak").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  user.Write("mine/asia.fak", "asia");
+  ASSERT_EQ(::symlink((user / "mine/asia.fak").c_str(), (user / "share/velta/ASIEN.FAK").c_str()), 0);
+  replace("ASIEN", "asia, again");
+  EXPECT_EQ(user.Read("mine/asia.fak"), "asia, again");
+  EXPECT_TRUE(std::filesystem::is_symlink(user / "share/velta/ASIEN.FAK"));
+
+  ASSERT_EQ(::symlink((root / "EUROPA.FAK").c_str(), (user / "share/velta/EUROPA.FAK").c_str()), 0);
+  replace("EUROPA", "mine");
+  EXPECT_FALSE(std::filesystem::is_symlink(user / "share/velta/EUROPA.FAK"));
+  EXPECT_EQ(user.Read("share/velta/EUROPA.FAK"), "mine");
+  EXPECT_EQ(Find("*.BAK", DosAttr::kAnyFile), std::vector<std::string>{});
 }
 
 TEST_F(UserFolderTest, ErasingOrRenamingAShippedFileHidesItForTheRun) {
