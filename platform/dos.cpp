@@ -503,7 +503,7 @@ int PlaceOfReplacement(const Drive& d, const ResolvedPath& r, ReplacePlace& out)
   if (real == nullptr) return DosError::kFileNotFound;
   out.readPath = real;
   std::free(real);
-  if (shipped || (layered && IsBelow(out.readPath, d.hostDir))) {
+  if (shipped || (layered && IsBelow(out.readPath, d.hostDir) && !IsBelow(out.readPath, d.userDir))) {
     out.keepsMode = false;
     return DosError::kNone;
   }
