@@ -1,5 +1,6 @@
 #include "editor/facts.h"
 
+#include <ostream>
 #include <string>
 
 #include "editor/state.h"

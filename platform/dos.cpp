@@ -902,6 +902,11 @@ int Dos::CommitReplacement(Replacement& rep, const std::string& newDosKey, bool*
                                           static_cast<std::uint64_t>(st.st_ino) != rep.inode)))
     return DosError::kSharingViolation;
   if (there && S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  // Closed before it takes the name, as a file written and closed is (the
+  // browser keeps a file of the data folder when it is closed or renamed).
+  const int written = rep.newFd;
+  rep.newFd = -1;
+  if (::close(written) != 0) return kWriteFault;
   if (::renameat(rep.dirFd, rep.newName.c_str(), rep.dirFd, rep.writeName.c_str()) != 0) return ErrnoToDos(errno);
   // The drive's own file of the new file's name, if any, stays hidden.
   Drive& drive = drives_.at(newDosKey[0]);
