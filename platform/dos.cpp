@@ -458,7 +458,6 @@ bool PlaceInUserFolder(Drive& d, ResolvedPath& r) {
   return true;
 }
 
-
 // "C:DIR\NAME.EXT": the DOS path of a resolved entry, the same for every
 // spelling of it.
 std::string DosKey(const ResolvedPath& r) { return std::string(1, r.letter) + ":" + HiddenKey(r); }
