@@ -144,6 +144,26 @@ export const scenarios = [
     play: (run) => dataGame(run, { byClicks: false }),
   },
   {
+    // With a mouse driver and the page's pointer never over the canvas, the
+    // drawn pointer stands in the screen's corner, off every list: a list
+    // shows no marker until an arrow key puts it on the next item, and the
+    // arrows move it (over a list, the pointer would hold it).
+    name: 'keys-move-the-markers-with-a-mouse-driver',
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.press('Enter');
+      await run.expectText(MENU_DATA_GAME);
+      await run.press('ArrowDown', 'Enter');
+      await run.expectText('Страны Европы');
+      await run.screenshot('facts-files');
+      await run.press('ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+      await run.expectText('  1  ');
+      await run.press('ArrowRight', 'ArrowLeft', 'Enter');
+      await run.expectText('Осталось денег: 500');
+      await run.screenshot('facts-to-buy');
+    },
+  },
+  {
     name: 'data-game-by-clicks',
     play: (run) => dataGame(run, { byClicks: true }),
   },
