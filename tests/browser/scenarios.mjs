@@ -3,6 +3,7 @@
 // keys or by clicks, each waiting for what the screen shows. Scenarios of
 // further programs and games join the table as rows of their own.
 import assert from 'node:assert/strict';
+import { Run } from './harness.mjs';
 
 // The game's texts as it writes them (some with a Latin p).
 const TITLE = 'Познавательная игpа о стpанах миpа';
@@ -31,21 +32,38 @@ function cp866(text) {
   });
 }
 
+// The names of the files in the browser's storage of saved files, read
+// in the page (a storage not made yet is not made here).
+function storedNames(run) {
+  return run.page.evaluate(() => new Promise((done, failed) => {
+    const open = indexedDB.open('velta-saved-files');
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = (e) => { e.preventDefault(); done([]); };
+    open.onsuccess = () => {
+      const request = open.result.transaction('files').objectStore('files').getAllKeys();
+      request.onsuccess = () => { open.result.close(); done(request.result); };
+      request.onerror = () => failed(request.error);
+    };
+  }));
+}
+
 // Waits until the browser's storage of saved files holds `name` (or no
 // longer does).
 async function waitForStoredFile(run, name, present) {
-  await run.page.waitForFunction(async ([file, wanted]) => {
-    const keys = await new Promise((done) => {
-      const open = indexedDB.open('/saved');
-      open.onsuccess = () => {
-        const request = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        request.onsuccess = () => done(request.result);
-        request.onerror = () => done([]);
-      };
-      open.onerror = () => done([]);
-    });
-    return keys.some((key) => String(key).endsWith(`/${file}`)) === wanted;
-  }, [name, present], { polling: 100, timeout: 10000 });
+  const deadline = Date.now() + 10000;
+  while ((await storedNames(run)).includes(name) !== present) {
+    if (Date.now() > deadline) throw new Error(`${name} was ${present ? 'not ' : ''}stored within 10 s`);
+    await run.page.waitForTimeout(100);
+  }
+}
+
+// Writes (or with null bytes removes) a file of drive C: in a running
+// program's page, through the file system calls a program's save makes.
+function writeDataFile(run, name, bytes) {
+  return run.page.evaluate(([file, data]) => {
+    if (data === null) window.Module.FS.unlink(`/data/${file}`);
+    else window.Module.FS.writeFile(`/data/${file}`, new Uint8Array(data));
+  }, [name, bytes]);
 }
 
 // Title → main menu → the data game's list of facts files.
@@ -144,6 +162,26 @@ export const scenarios = [
     play: (run) => dataGame(run, { byClicks: false }),
   },
   {
+    // With a mouse driver and the page's pointer never over the canvas, the
+    // drawn pointer stands in the screen's corner, off every list: a list
+    // shows no marker until an arrow key puts it on the next item, and the
+    // arrows move it (over a list, the pointer would hold it).
+    name: 'keys-move-the-markers-with-a-mouse-driver',
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.press('Enter');
+      await run.expectText(MENU_DATA_GAME);
+      await run.press('ArrowDown', 'Enter');
+      await run.expectText('Страны Европы');
+      await run.screenshot('facts-files');
+      await run.press('ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+      await run.expectText('  1  ');
+      await run.press('ArrowRight', 'ArrowLeft', 'Enter');
+      await run.expectText('Осталось денег: 500');
+      await run.screenshot('facts-to-buy');
+    },
+  },
+  {
     name: 'data-game-by-clicks',
     play: (run) => dataGame(run, { byClicks: true }),
   },
@@ -201,6 +239,8 @@ export const scenarios = [
       await run.press('j');
       await waitForStoredFile(run, 'ASIEN.FAK', true);
       await run.expectText('Страны Азии');
+      await run.page.waitForTimeout(200);
+      assert.equal(await run.page.textContent('#status'), '', 'a save that was stored says nothing');
       const saved = await run.page.evaluate(() => Array.from(window.Module.FS.readFile('/data/ASIEN.FAK')));
       const name = cp866('\r\nАтлантида\r\n');
       assert.ok(saved.some((_, i) => name.every((b, j) => saved[i + j] === b)), 'the typed name is in the saved file');
@@ -238,9 +278,7 @@ export const scenarios = [
     args: ['--no-mouse'],
     async play(run) {
       await run.expectText(TITLE);
-      await run.page.evaluate(([name, bytes]) => {
-        window.Module.FS.writeFile(`/data/${name}`, new Uint8Array(bytes));
-      }, [SAVED_FACTS_NAME, cp866(SAVED_FACTS)]);
+      await writeDataFile(run, SAVED_FACTS_NAME, cp866(SAVED_FACTS));
       await waitForStoredFile(run, SAVED_FACTS_NAME, true);
       await run.load('velta', ['--no-mouse']);
       await toFactsFileList(run, { byClicks: false });
@@ -250,7 +288,126 @@ export const scenarios = [
       await run.screenshot('saved-file-offered');
 
       // Removed, the saved file leaves the storage; the shipped one is back.
-      await run.page.evaluate((name) => window.Module.FS.unlink(`/data/${name}`), SAVED_FACTS_NAME);
+      await writeDataFile(run, SAVED_FACTS_NAME, null);
+      await waitForStoredFile(run, SAVED_FACTS_NAME, false);
+      await run.load('velta', ['--no-mouse']);
+      await toFactsFileList(run, { byClicks: false });
+      await run.expectText('Страны Европы ');
+    },
+  },
+  {
+    // Two tabs share the browser's storage: a file saved in one stays when
+    // the other saves or removes files of its own, and a start in either
+    // has what both saved.
+    name: 'two-tabs-keep-each-others-saved-files',
+    args: ['--no-mouse'],
+    async play(run) {
+      const other = await Run.start(run.site, { args: ['--no-mouse'], context: run.context, name: 'other-tab' });
+      try {
+        await run.expectText(TITLE);
+        await other.expectText(TITLE);
+        await writeDataFile(run, 'FIRST.FAK', [1, 2, 3]);
+        await waitForStoredFile(run, 'FIRST.FAK', true);
+        await writeDataFile(other, 'SECOND.FAK', [4, 5]);
+        await waitForStoredFile(run, 'SECOND.FAK', true);
+        assert.ok((await storedNames(run)).includes('FIRST.FAK'), "the other tab's save kept the first tab's file");
+        await writeDataFile(other, 'SCRATCH.TMP', [6]);
+        await writeDataFile(other, 'SCRATCH.TMP', null);
+        await writeDataFile(run, 'FIRST.FAK', null);
+        await waitForStoredFile(run, 'FIRST.FAK', false);
+        await writeDataFile(run, 'THIRD.FAK', [7]);
+        await waitForStoredFile(run, 'THIRD.FAK', true);
+        await waitForStoredFile(run, 'SCRATCH.TMP', false);
+        assert.deepEqual((await storedNames(run)).sort(), ['SECOND.FAK', 'THIRD.FAK']);
+      } finally {
+        await other.close();
+      }
+      await run.load('velta', ['--no-mouse']);
+      await run.expectText(TITLE);
+      const shown = await run.page.evaluate(() => ['FIRST.FAK', 'SECOND.FAK', 'THIRD.FAK'].map((name) => {
+        try { return Array.from(window.Module.FS.readFile(`/data/${name}`)); } catch { return null; }
+      }));
+      assert.deepEqual(shown, [null, [4, 5], [7]]);
+    },
+  },
+  {
+    // A store or a removal the browser's storage refuses (full, say) is
+    // said under the screen with the file's name, and the program goes on;
+    // once that file is stored after all, the message goes.
+    name: 'refused-stores-are-reported',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.page.evaluate(() => {
+        window.refused = null;
+        for (const method of ['put', 'delete']) {
+          const original = IDBObjectStore.prototype[method];
+          IDBObjectStore.prototype[method] = function (...args) {
+            const request = original.apply(this, args);
+            if (window.refused === method) this.transaction.abort();
+            return request;
+          };
+        }
+      });
+      const status = () => run.page.textContent('#status');
+      const statusHolds = (part) => run.page.waitForFunction(
+        (text) => document.getElementById('status').textContent.includes(text), part, { timeout: 5000 });
+      await writeDataFile(run, 'KEPT.FAK', [1]);
+      await waitForStoredFile(run, 'KEPT.FAK', true);
+      await run.page.evaluate(() => { window.refused = 'put'; });
+      await writeDataFile(run, 'FULL.FAK', [1]);
+      await statusHolds('FULL.FAK');
+      assert.match(await status(), /не удалось записать в хранилище браузера/);
+      await run.screenshot('refused');
+      await run.page.evaluate(() => { window.refused = 'delete'; });
+      await writeDataFile(run, 'KEPT.FAK', null);
+      await statusHolds('KEPT.FAK');
+      assert.match(await status(), /не удалось убрать из хранилища браузера/);
+      await run.page.evaluate(() => { window.refused = null; });
+      await writeDataFile(run, 'FULL.FAK', [1, 2]);
+      await waitForStoredFile(run, 'FULL.FAK', true);
+      assert.match(await status(), /KEPT\.FAK/, 'the removal still refused is still said');
+      await writeDataFile(run, 'KEPT.FAK', [3]);
+      await writeDataFile(run, 'KEPT.FAK', null);
+      await waitForStoredFile(run, 'KEPT.FAK', false);
+      await run.page.waitForFunction(() => document.getElementById('status').textContent === '', null,
+                                     { timeout: 5000 });
+      await run.press('Enter');
+      await run.expectText(MENU_DATA_GAME);
+    },
+  },
+  {
+    // The earlier site kept the saved files in one IDBFS database "/saved"
+    // mirroring the whole folder. Its files are imported at the first
+    // start: played, kept as records of their own and the old database
+    // deleted; removed later, they stay removed.
+    name: 'files-saved-by-the-earlier-site-are-kept',
+    program: null,
+    async play(run) {
+      await run.page.evaluate((bytes) => new Promise((done, failed) => {
+        const open = indexedDB.open('/saved', 21);
+        open.onupgradeneeded = () => {
+          open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        open.onerror = () => failed(open.error);
+        open.onsuccess = () => {
+          const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          const now = new Date();
+          store.put({ timestamp: now, mode: 0o40777 }, '/saved');
+          store.put({ timestamp: now, mode: 0o100666, contents: new Uint8Array(bytes) }, '/saved/EUROPA.FAK');
+          transaction.oncomplete = () => { open.result.close(); done(); };
+          transaction.onabort = () => failed(transaction.error);
+        };
+      }), cp866(SAVED_FACTS));
+      await run.load('velta', ['--no-mouse']);
+      await toFactsFileList(run, { byClicks: false });
+      await run.expectText(SAVED_FACTS_TITLE);
+      assert.deepEqual(await storedNames(run), [SAVED_FACTS_NAME]);
+      await run.page.waitForFunction(async () => !(await indexedDB.databases()).some((d) => d.name === '/saved'),
+                                     null, { timeout: 5000 });
+
+      await writeDataFile(run, SAVED_FACTS_NAME, null);
       await waitForStoredFile(run, SAVED_FACTS_NAME, false);
       await run.load('velta', ['--no-mouse']);
       await toFactsFileList(run, { byClicks: false });

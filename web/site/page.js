@@ -5,15 +5,15 @@
 // index.html?program=velta&args=CGA%20--no-mouse. Without a program the
 // page offers the choice. The shipped data are drive C: (/data, the
 // current directory); what the programs save there is kept in the
-// browser's storage (IDBFS) and laid over the shipped files at the next
-// start, in either program. Standard output and standard error go to the
-// console, so --trace=/dev/stdout writes the trace there. When the program
-// ends, its exit status is shown and kept in document.body.dataset.exitStatus.
+// browser's storage, file by file (saved-files.js), and laid over the
+// shipped files at the next start, in either program. Standard output and
+// standard error go to the console, so --trace=/dev/stdout writes the trace
+// there. When the program ends, its exit status is shown and kept in
+// document.body.dataset.exitStatus.
 'use strict';
 
 (function () {
   const DATA_DIR = '/data';
-  const SAVED_DIR = '/saved';  // IDBFS: the files the programs saved
   const params = new URLSearchParams(location.search);
   const programs = window.veltaPrograms || [];
   const args = (params.get('args') || '').split(' ').filter(function (a) { return a !== ''; });
@@ -54,87 +54,106 @@
     return '?' + query.toString();
   }
 
-  // The saved files: read from the browser's storage before the program
-  // starts, copied over the shipped ones, and written back whenever the
-  // program closes a file it wrote, removes or renames one.
+  // The saved files: read from the browser's storage (saved-files.js)
+  // before the program starts, laid over the shipped ones, and kept file by
+  // file whenever the program closes a file it wrote, removes or renames one.
   function savedFiles(FS) {
-    let syncing = false, again = false;
-    function store() {
-      if (syncing) { again = true; return; }
-      syncing = true;
-      FS.syncfs(false, function (err) {
-        syncing = false;
-        if (err) {
-          console.error('VELTA: the saved files could not be stored: ' + err);
-          setStatus('Сохранённый файл не удалось записать в хранилище браузера (' + err +
-                    '); после перезагрузки страницы его не будет.');
-        }
-        if (again) { again = false; store(); }
-      });
+    // The page's own messages about the storage, by file name; the last one
+    // stands under the screen until that file is stored after all.
+    const problems = new Map();
+    let shown = null;
+    function showProblems() {
+      if (problems.size) {
+        shown = Array.from(problems.values()).pop();
+        setStatus(shown);
+      } else if (shown !== null && $('status').textContent === shown) {
+        shown = null;
+        setStatus('');
+      }
     }
-    // Where a file of /data is kept, or null for a file elsewhere.
-    function savedPath(path) {
+    const storage = window.veltaSavedFiles.open(function (name, what, error) {
+      console.error('VELTA: the saved file ' + name + ' could not be ' + (what === 'remove' ? 'removed' : 'stored') +
+                    ': ' + error);
+      problems.delete(name);
+      problems.set(name, what === 'remove'
+        ? 'Удалённый файл ' + name + ' не удалось убрать из хранилища браузера (' + error +
+          '); после перезагрузки страницы он вернётся.'
+        : 'Сохранённый файл ' + name + ' не удалось записать в хранилище браузера (' + error +
+          '); после перезагрузки страницы его не будет.');
+      showProblems();
+    }, function (name) {
+      if (problems.delete(name)) showProblems();
+    });
+    let files = new Map();
+    // The name under which a file of /data is kept, or null for a file elsewhere.
+    function savedName(path) {
       if (!path) return null;
       path = path.replace(/\/+/g, '/').replace(/\/\.(?=\/)/g, '');
       if (path.indexOf(DATA_DIR + '/') !== 0) return null;
       const name = path.slice(DATA_DIR.length + 1);
-      return name.indexOf('/') < 0 ? SAVED_DIR + '/' + name : null;
+      return name !== '' && name.indexOf('/') < 0 ? name : null;
     }
-    function keep(path) {
-      const saved = savedPath(path);
-      if (!saved) return;
+    function contents(path) {
       try {
-        FS.writeFile(saved, FS.readFile(path));
+        return FS.readFile(path);
       } catch (e) {
         console.error('VELTA: ' + path + ' could not be kept: ' + e);
-        return;
+        return null;
       }
-      store();
     }
-    function drop(path) {
-      const saved = savedPath(path);
-      if (!saved) return;
-      try { FS.unlink(saved); } catch (e) { return; }
-      store();
+    // The path of a stream's file now (renamed since it was opened), or
+    // null when the file is no longer in the tree.
+    function currentPath(stream) {
+      try {
+        const path = FS.getPath(stream.node);
+        return FS.lookupPath(path).node === stream.node ? path : null;
+      } catch (e) {
+        return null;
+      }
     }
     return {
       mount: function (module) {
-        FS.mkdir(SAVED_DIR);
-        FS.mount(module.IDBFS, {}, SAVED_DIR);
         module.addRunDependency('velta-saved-files');
-        FS.syncfs(true, function (err) {
-          if (err) {
-            console.error('VELTA: the saved files could not be read: ' + err);
-            setStatus('Сохранённые файлы из хранилища браузера прочитать не удалось; программа работает с данными поставки.');
-          }
+        storage.ready.then(function (read) {
+          files = read;
+        }, function (err) {
+          console.error('VELTA: the saved files could not be read: ' + err);
+          setStatus('Сохранённые файлы из хранилища браузера прочитать не удалось; программа работает с данными поставки.');
+        }).then(function () {
           module.removeRunDependency('velta-saved-files');
         });
       },
       // Lays the saved files over the shipped ones and starts watching.
       overlay: function () {
-        FS.readdir(SAVED_DIR).forEach(function (name) {
-          const path = SAVED_DIR + '/' + name;
+        files.forEach(function (bytes, name) {
           try {
-            if (!FS.isFile(FS.stat(path).mode)) return;
-            FS.writeFile(DATA_DIR + '/' + name, FS.readFile(path));
+            FS.writeFile(DATA_DIR + '/' + name, bytes);
           } catch (e) {
-            console.error('VELTA: the saved file ' + name + ' could not be read: ' + e);
+            console.error('VELTA: the saved file ' + name + ' could not be laid over the shipped ones: ' + e);
           }
         });
+        files = null;
         const close = FS.close, unlink = FS.unlink, rename = FS.rename;
         FS.close = function (stream) {
-          const path = stream.path, written = (stream.flags & 3) !== 0;
+          const written = (stream.flags & 3) !== 0;
+          const path = written ? currentPath(stream) : null;
           close.call(FS, stream);
-          if (written) keep(path);
+          const name = savedName(path);
+          const bytes = name && contents(path);
+          if (bytes) storage.store(name, bytes);
         };
         FS.unlink = function (path) {
           unlink.call(FS, path);
-          drop(path);
+          const name = savedName(path);
+          if (name) storage.remove(name);
         };
         FS.rename = function (from, to) {
           rename.call(FS, from, to);
-          drop(from);
-          keep(to);
+          const gone = savedName(from), kept = savedName(to);
+          const bytes = kept && contents(to);
+          if (gone && bytes) storage.move(gone, kept, bytes);
+          else if (gone) storage.remove(gone);
+          else if (bytes) storage.store(kept, bytes);
         };
       },
     };

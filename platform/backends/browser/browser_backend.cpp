@@ -60,9 +60,20 @@ struct PageState {
   std::deque<Input> queue;
   int frameWidth = kDefaultFrameWidth;
   int frameHeight = kDefaultFrameHeight;
-  std::optional<backends::FramePoint> pointer;  // while the page's pointer is over the canvas
+  // Where the page's pointer last was over the canvas (the edge pixel where
+  // it left); none before it first came over it.
+  std::optional<backends::FramePoint> pointer;
   char code[kCodeBufferSize] = {};               // KeyboardEvent.code of the keydown being handled
 } thePage;
+
+// The frame pixel under (x, y) of the canvas's box of width × height CSS
+// pixels (outside the frame's 4:3 box the nearest edge pixel).
+backends::FramePoint FrameAt(double x, double y, double width, double height) {
+  const backends::Box box = backends::AspectBox(static_cast<int>(std::lround(width)),
+                                                static_cast<int>(std::lround(height)));
+  return backends::OutputToFrame(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), box,
+                                 thePage.frameWidth, thePage.frameHeight);
+}
 
 // The driver's button number of a pointer event's button (0 main,
 // 1 middle, 2 secondary).
@@ -124,7 +135,10 @@ EM_JS(int, velta_page_attach, (int ownPointer, char* codeBuffer, int codeBufferS
     pointer(e, e.button, 1);
   });
   listen(canvas, 'pointerup', function(e) { pointer(e, e.button, 0); });
-  listen(canvas, 'pointerleave', function(e) { _velta_page_pointer_left(); });
+  listen(canvas, 'pointerleave', function(e) {
+    const box = canvas.getBoundingClientRect();
+    _velta_page_pointer_left(e.clientX - box.left, e.clientY - box.top, box.width, box.height);
+  });
   listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
   listen(window, 'beforeunload', function(e) {
     if (!page.unsaved) return;
@@ -212,10 +226,17 @@ class Page final : public Backend {
 
   void UnsavedChanges(bool changed) override { velta_page_unsaved(changed ? 1 : 0); }
 
-  // The driver's pointer to where the page's pointer is, when it is over
-  // the canvas.
+  // The driver's pointer to where the page's pointer is, or to the edge
+  // where it left the canvas. Before it has come over the canvas it stands
+  // in the screen's top left corner, off every list and the command bar, as
+  // the window's pointer stands at the screen's edge while the user's is
+  // outside: left at the centre it would lie over a centred menu and take
+  // its marker from the keys, unseen by a player whose pointer is elsewhere.
+  // The page learns where its pointer is only when it moves.
   void PointerAfterReset(Host& host) override {
-    if (thePage.pointer && host.mouse.Installed()) host.mouse.MoveTo(thePage.pointer->x, thePage.pointer->y);
+    if (!host.mouse.Installed()) return;
+    const backends::FramePoint at = thePage.pointer.value_or(backends::FramePoint{});
+    host.mouse.MoveTo(at.x, at.y);
   }
 
  private:
@@ -306,13 +327,8 @@ EMSCRIPTEN_KEEPALIVE int velta_page_key(int character, int modifiers) {
 // Moves in a row are merged: only the last position matters.
 EMSCRIPTEN_KEEPALIVE void velta_page_pointer(double x, double y, double width, double height, int button,
                                              int down) {
-  using namespace velta::platform;
   using namespace velta::platform::browser;
-  const backends::Box box = backends::AspectBox(static_cast<int>(std::lround(width)),
-                                                static_cast<int>(std::lround(height)));
-  const backends::FramePoint at = backends::OutputToFrame(static_cast<int>(std::floor(x)),
-                                                          static_cast<int>(std::floor(y)), box,
-                                                          thePage.frameWidth, thePage.frameHeight);
+  const velta::platform::backends::FramePoint at = FrameAt(x, y, width, height);
   thePage.pointer = at;
   auto& queue = thePage.queue;
   if (button < 0) {
@@ -326,6 +342,11 @@ EMSCRIPTEN_KEEPALIVE void velta_page_pointer(double x, double y, double width, d
     queue.push_back({.kind = Input::Kind::Button, .at = at, .button = *number, .down = down != 0});
 }
 
-EMSCRIPTEN_KEEPALIVE void velta_page_pointer_left() { velta::platform::browser::thePage.pointer.reset(); }
+// The pointer left the canvas at (x, y) of its box: the program is not
+// told, but a mouse reset puts the driver's pointer at that edge.
+EMSCRIPTEN_KEEPALIVE void velta_page_pointer_left(double x, double y, double width, double height) {
+  using namespace velta::platform::browser;
+  thePage.pointer = FrameAt(x, y, width, height);
+}
 
 }  // extern "C"
