@@ -12,6 +12,7 @@
 #include "editor/layout.h"
 #include "editor/state.h"
 #include "editor/texts.h"
+#include "lib/data/messages.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/paint.h"
 #include "lib/windows/commandbar.h"
@@ -63,13 +64,18 @@ Word SlotOfEntry(Word country, Word n, bool (*listed)(const FactRecord&)) {
   return 0;
 }
 
+// `sign` × the absolute value of the price.
+Int16 WithSign(Int16 price, int sign) {
+  // −32768 has no positive counterpart: it is shown as 32767.
+  const int magnitude = std::min(std::abs(static_cast<int>(price)), 32767);
+  return static_cast<Int16>(sign * magnitude);
+}
+
 // The price of slot s becomes `sign` × its absolute value in every country.
 void SetColumnSign(Word s, int sign) {
   for (Word c = 1; c <= EditorCountryCount(); ++c) {
     Int16& price = EditorCountry(c).facts[s - 1].price;
-    // −32768 has no positive counterpart: it is shown as 32767.
-    const int magnitude = std::min(std::abs(static_cast<int>(price)), 32767);
-    price = static_cast<Int16>(sign * magnitude);
+    price = WithSign(price, sign);
   }
 }
 
@@ -135,7 +141,15 @@ bool ChooseFactToShow() {
 void ShowFact() {
   EditorState& e = Editor();
   const Word s = SlotOfEntry(e.currentCountry, e.factList.current, IsHiddenFact);
-  if (s != 0) SetColumnSign(s, 1);
+  if (s == 0) return;
+  // A column that a country has no room for stays hidden.
+  if (const Word c = CountryBeyondRows(s, [](Int16 old) { return WithSign(old, 1); }); c != 0) {
+    const std::string help = HelpText();
+    ShowWarning(std::string(kNoRoomForFact) + EditorCountry(c).name);
+    SetHelpText(help);
+    return;
+  }
+  SetColumnSign(s, 1);
   BuildHiddenFactList(e.currentCountry);
   if (e.factList.count == 0) return;
   ShowAndClear(e.buyWindow);
@@ -167,6 +181,9 @@ void EditPrices(std::string_view helpText) {
     const EditKey key = EditField(PriceFieldText(old), x, y, kPriceLength, NewWindowColours().back, ItemTextColour(),
                                   [f, old](const std::string& typed) {
                                     const Int16 price = TypedPrice(typed, old);
+                                    // A price that would give a country more
+                                    // rows than the screens show is not taken.
+                                    if (CountryBeyondRows(f, [price](Int16) { return price; }) != 0) return;
                                     for (Word c = 1; c <= EditorCountryCount(); ++c)
                                       EditorCountry(c).facts[f - 1].price = price;
                                   });
