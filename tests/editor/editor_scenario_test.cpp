@@ -290,6 +290,24 @@ TEST_F(Editing, F10InTheMenuStartsTheMarkedEntry) {
   EXPECT_EQ(Saved(), kThree);
 }
 
+// Eleven files give the list a scroll bar; with titles of 78 characters its
+// window would be wider than the screen. The titles are cut to fit, with a
+// mark, and the chosen file opens.
+TEST(EditorStart, TheFileListFitsTheScreenWhateverTheTitles) {
+  EditorDrive drive;
+  const std::string title(78, 'T');
+  for (int n = 10; n <= 20; ++n)
+    drive.WriteCp866("F" + std::to_string(n) + ".FAK", std::to_string(n) + title.substr(2) + "\r\n*\r\nАльфа\r\n**\r\n");
+  for (const char* screen : {"EGA", "CGA"}) {
+    SCOPED_TRACE(screen);
+    const auto r = testing::RunEditorProgram(drive, "key PgDn\nkey Enter\nkey Esc\nkey n\nkey Esc\nkey j\n", false, {screen});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(TextsWith(r.trace, "20" + title.substr(2, 71) + "...").empty()) << "the last line, cut";
+    EXPECT_TRUE(TextsWith(r.trace, title.substr(2)).empty()) << "no title whole";
+    EXPECT_FALSE(TextsWith(r.trace, "Альфа").empty()) << "the last file opened";
+  }
+}
+
 TEST_F(Editing, EscInTheFileListAsksToQuitAndNoShowsTheListAgain) {
   const auto r = Edit("key Esc\nkey n\nkey Esc\nkey j\n");
   EXPECT_EQ(r.status, 0) << r.err;
