@@ -38,20 +38,36 @@ std::string EntryText(const FactRecord& f) {
   return text.substr(0, kEntryLength);
 }
 
+// The rows of the buy window, from 1 at the top: the entry on row r stands
+// at y = CH × (19 − r), so the lowest is row 19.
+constexpr Int16 kBuyWindowRows = 19;
+
 // One entry per present fact that `listed` takes. The row counter grows for
 // every shown fact and for every listed one, and once more after such a fact
-// with two lines.
+// with two lines. When that would put an entry below the buy window (hidden
+// facts with two lines after the shown ones), the entries stand on rows
+// 1, 2, … instead.
 void BuildList(Word country, bool (*listed)(const FactRecord&)) {
   ItemList& list = Editor().factList;
   FreeItemList(list);
   if (!HasEditorCountry(country)) return;
-  const Int16 ch = CharHeight();
-  Int16 row = 0;
-  for (const FactRecord& f : EditorCountry(country).facts) {
+  const auto& facts = EditorCountry(country).facts;
+  std::array<Int16, kFactSlots> rowOf{};
+  Int16 row = 0, lowest = 0;
+  for (Word k = 0; k < kFactSlots; ++k) {
+    const FactRecord& f = facts[k];
     if (!IsVisibleFact(f) && !listed(f)) continue;
     ++row;
-    if (listed(f)) AddButton(list, 0, static_cast<Int16>(ch * (19 - row)), EntryText(f));
+    if (listed(f)) rowOf[k] = lowest = row;
     if (HasTwoLines(f)) ++row;
+  }
+  const bool stacked = lowest > kBuyWindowRows;
+  const Int16 ch = CharHeight();
+  Int16 entries = 0;
+  for (Word k = 0; k < kFactSlots; ++k) {
+    if (rowOf[k] == 0) continue;
+    ++entries;
+    AddButton(list, 0, static_cast<Int16>(ch * (19 - (stacked ? entries : rowOf[k]))), EntryText(facts[k]));
   }
   LinkAsColumn(list);
 }

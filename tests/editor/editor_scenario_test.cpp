@@ -218,6 +218,10 @@ TEST_F(Editing, NoFactIsGivenARowBelowTheScreens) {
   const std::string hidden16 = "*\r\nД\r\n-5\r\n<>\r\nx\r\ny\r\n**\r\n";
   const std::string full = "Альфа\r\n" + OneLineFacts(1, 15) + hidden16;
   const std::string beta = "Бета\r\n" + OneLineFacts(1, 15) + "*\r\nД\r\n5\r\n<>\r\nz\r\n**\r\n";
+  // Eight shown facts, then eight hidden ones of two lines each.
+  std::string hiddenAfter = "Альфа\r\n" + OneLineFacts(1, 8);
+  for (int k = 9; k <= 16; ++k) hiddenAfter += "*\r\nС" + std::to_string(k) + "\r\n-10\r\n<>\r\nx\r\ny\r\n";
+  hiddenAfter += "**\r\n";
   const struct {
     const char* what;
     std::string file;
@@ -233,6 +237,8 @@ TEST_F(Editing, NoFactIsGivenARowBelowTheScreens) {
       {"a price that would show it is not taken", kHeader + full + beta,
        Menu(1) + Pick(2) + "key Esc\n" + Menu(6) + Keys("Down", 15) + Keys("Backspace", 4) + Type("7") + "key Esc\n",
        kHeader + full + beta, false},
+      {"the hidden list that would reach below the window stands from the top", kHeader + hiddenAfter,
+       Menu(5) + "key Enter\n" + "key Esc\n", kHeader + Replaced(hiddenAfter, "С9\r\n-10", "С9\r\n10"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
