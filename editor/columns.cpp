@@ -12,6 +12,7 @@
 #include "editor/layout.h"
 #include "editor/state.h"
 #include "editor/texts.h"
+#include "lib/data/messages.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/paint.h"
 #include "lib/windows/commandbar.h"
@@ -37,20 +38,36 @@ std::string EntryText(const FactRecord& f) {
   return text.substr(0, kEntryLength);
 }
 
+// The rows of the buy window, from 1 at the top: the entry on row r stands
+// at y = CH × (19 − r), so the lowest is row 19.
+constexpr Int16 kBuyWindowRows = 19;
+
 // One entry per present fact that `listed` takes. The row counter grows for
 // every shown fact and for every listed one, and once more after such a fact
-// with two lines.
+// with two lines. When that would put an entry below the buy window (hidden
+// facts with two lines after the shown ones), the entries stand on rows
+// 1, 2, … instead.
 void BuildList(Word country, bool (*listed)(const FactRecord&)) {
   ItemList& list = Editor().factList;
   FreeItemList(list);
   if (!HasEditorCountry(country)) return;
-  const Int16 ch = CharHeight();
-  Int16 row = 0;
-  for (const FactRecord& f : EditorCountry(country).facts) {
+  const auto& facts = EditorCountry(country).facts;
+  std::array<Int16, kFactSlots> rowOf{};
+  Int16 row = 0, lowest = 0;
+  for (Word k = 0; k < kFactSlots; ++k) {
+    const FactRecord& f = facts[k];
     if (!IsVisibleFact(f) && !listed(f)) continue;
     ++row;
-    if (listed(f)) AddButton(list, 0, static_cast<Int16>(ch * (19 - row)), EntryText(f));
+    if (listed(f)) rowOf[k] = lowest = row;
     if (HasTwoLines(f)) ++row;
+  }
+  const bool stacked = lowest > kBuyWindowRows;
+  const Int16 ch = CharHeight();
+  Int16 entries = 0;
+  for (Word k = 0; k < kFactSlots; ++k) {
+    if (rowOf[k] == 0) continue;
+    ++entries;
+    AddButton(list, 0, static_cast<Int16>(ch * (19 - (stacked ? entries : rowOf[k]))), EntryText(facts[k]));
   }
   LinkAsColumn(list);
 }
@@ -63,13 +80,18 @@ Word SlotOfEntry(Word country, Word n, bool (*listed)(const FactRecord&)) {
   return 0;
 }
 
+// `sign` × the absolute value of the price.
+Int16 WithSign(Int16 price, int sign) {
+  // −32768 has no positive counterpart: it is shown as 32767.
+  const int magnitude = std::min(std::abs(static_cast<int>(price)), 32767);
+  return static_cast<Int16>(sign * magnitude);
+}
+
 // The price of slot s becomes `sign` × its absolute value in every country.
 void SetColumnSign(Word s, int sign) {
   for (Word c = 1; c <= EditorCountryCount(); ++c) {
     Int16& price = EditorCountry(c).facts[s - 1].price;
-    // −32768 has no positive counterpart: it is shown as 32767.
-    const int magnitude = std::min(std::abs(static_cast<int>(price)), 32767);
-    price = static_cast<Int16>(sign * magnitude);
+    price = WithSign(price, sign);
   }
 }
 
@@ -135,7 +157,15 @@ bool ChooseFactToShow() {
 void ShowFact() {
   EditorState& e = Editor();
   const Word s = SlotOfEntry(e.currentCountry, e.factList.current, IsHiddenFact);
-  if (s != 0) SetColumnSign(s, 1);
+  if (s == 0) return;
+  // A column that a country has no room for stays hidden.
+  if (const Word c = CountryBeyondRows(s, [](Int16 old) { return WithSign(old, 1); }); c != 0) {
+    const std::string help = HelpText();
+    ShowWarning(std::string(kNoRoomForFact) + EditorCountry(c).name);
+    SetHelpText(help);
+    return;
+  }
+  SetColumnSign(s, 1);
   BuildHiddenFactList(e.currentCountry);
   if (e.factList.count == 0) return;
   ShowAndClear(e.buyWindow);
@@ -167,6 +197,9 @@ void EditPrices(std::string_view helpText) {
     const EditKey key = EditField(PriceFieldText(old), x, y, kPriceLength, NewWindowColours().back, ItemTextColour(),
                                   [f, old](const std::string& typed) {
                                     const Int16 price = TypedPrice(typed, old);
+                                    // A price that would give a country more
+                                    // rows than the screens show is not taken.
+                                    if (CountryBeyondRows(f, [price](Int16) { return price; }) != 0) return;
                                     for (Word c = 1; c <= EditorCountryCount(); ++c)
                                       EditorCountry(c).facts[f - 1].price = price;
                                   });

@@ -98,8 +98,12 @@ struct EditedField {
   bool secondLine = false;
 };
 
-// Whether the fact has a second line that is edited on its own.
-bool EditsTwoLines(const FactRecord& f) { return !IsPictureFact(f) && HasTwoLines(f); }
+// Whether fact k has a second line that is edited on its own: a text fact
+// with two lines, whose second line has a row on the screens.
+bool EditsSecondLine(const CountryRecord& country, Word k) {
+  const FactRecord& f = country.facts[k - 1];
+  return !IsPictureFact(f) && HasTwoLines(f) && SecondLineFits(country, k);
+}
 
 // The loaded picture of the current country once more, over a value that
 // was drawn again where it lies.
@@ -162,7 +166,7 @@ void MoveField(EditedField& field, const EditKey& key) {
   if (down) {
     if (field.number == 0) {
       field = {1, false};
-    } else if (!field.secondLine && EditsTwoLines(country.facts[field.number - 1])) {
+    } else if (!field.secondLine && EditsSecondLine(country, field.number)) {
       field.secondLine = true;
     } else {
       field = {static_cast<Word>(field.number + 1), false};
@@ -185,7 +189,7 @@ void MoveField(EditedField& field, const EditKey& key) {
   if (field.number > 0) {
     const CountryRecord& now = EditorCountry(e.currentCountry);
     field.number = ShownFactFrom(now, field.number);
-    if (field.number == 0 || !EditsTwoLines(now.facts[field.number - 1])) field.secondLine = false;
+    if (field.number == 0 || !EditsSecondLine(now, field.number)) field.secondLine = false;
   }
 }
 

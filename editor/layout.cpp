@@ -1,5 +1,6 @@
 #include "editor/layout.h"
 
+#include "editor/state.h"
 #include "lib/graphics/paint.h"
 
 namespace velta {
@@ -25,6 +26,23 @@ Int16 ValueY(const CountryRecord& country, Word k) {
 Word LastVisibleFact(const CountryRecord& country) {
   for (Word k = kFactSlots; k >= 1; --k)
     if (IsVisibleFact(country.facts[k - 1])) return k;
+  return 0;
+}
+
+bool SecondLineFits(const CountryRecord& country, Word k) {
+  CountryRecord typed = country;
+  FactRecord& fact = typed.facts[k - 1];
+  if (fact.line2.empty()) fact.line2 = " ";
+  return FirstFactBeyondRows(typed) == 0;
+}
+
+Word CountryBeyondRows(Word s, const std::function<Int16(Int16 old)>& price) {
+  for (Word c = 1; c <= EditorCountryCount(); ++c) {
+    CountryRecord changed = EditorCountry(c);
+    Int16& p = changed.facts[s - 1].price;
+    p = price(p);
+    if (FirstFactBeyondRows(changed) != 0) return c;
+  }
   return 0;
 }
 

@@ -2,6 +2,8 @@
 // rows of the facts in the buy window and of their values in the facts
 // window, so that a value stands level with its entry.
 #pragma once
+#include <functional>
+
 #include "lib/data/countrytable.h"
 #include "platform/types.h"
 
@@ -22,6 +24,16 @@ Int16 ValueY(const CountryRecord& country, Word k);
 
 // The last shown fact of the country, 0 when none.
 Word LastVisibleFact(const CountryRecord& country);
+
+// Whether a second line of fact k of the country has a row of its own:
+// typing one would not take the country beyond the rows of the screens
+// (always so for a second line that is not empty).
+bool SecondLineFits(const CountryRecord& country, Word k);
+
+// The first country (0 when none) that the price `price(old)` in slot s of
+// every country, where `old` is the country's own price there, would take
+// beyond the rows of the screens.
+Word CountryBeyondRows(Word s, const std::function<Int16(Int16 old)>& price);
 
 // Fact k, or the first shown fact after it, within the last shown fact
 // (0 when the country shows none).

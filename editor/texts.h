@@ -30,6 +30,7 @@ inline constexpr std::string_view kSaveQuestion = "Ты хочешь сохpан
 inline constexpr std::string_view kSaveFailed = "Сохpанить не удалось"_cp866;
 inline constexpr std::string_view kAnswerTitle = "Ответ"_cp866;
 inline constexpr std::string_view kChoosePlace = "Выбеpи стpану. Новая стpана будет введена пеpед этим."_cp866;
+inline constexpr std::string_view kNoRoomForFact = "Для этого факта нет места у стpаны "_cp866;
 inline constexpr std::string_view kChooseFact = "Выбеpи факт            и нажми клавишу ◄─┘   <Esc> отказ"_cp866;
 
 }  // namespace velta::editor

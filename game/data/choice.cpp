@@ -43,10 +43,13 @@ void BuildFactsFileList() {
     if (file.IOResult() == 0) InsertSorted(title + std::string("│"_cp866) + name);
   });
   TakeSortedIntoList(g.factsFileList, g.factsFileNames);
+  for (const ListItem* line = g.factsFileList.list.first; line; line = line->next)
+    g.factsFileTitles.push_back(line->text);
   // The list and its names live until the program ends.
   platform::TheHost().exit.Install([] {
     FreeScrollList(DataGame().factsFileList);
     ReleaseNames(DataGame().factsFileNames);
+    DataGame().factsFileTitles.clear();
   });
 }
 
@@ -105,7 +108,7 @@ bool ChooseFactsFile() {
   const ItemList& list = g.factsFileList.list;
   if (list.chosen) {
     g.chosenFactsFile = NameAt(g.factsFileNames, list.current);
-    g.factsHeading = TrimRight(' ', GetItem(list, list.current)->text);
+    g.factsHeading = TrimRight(' ', g.factsFileTitles[list.current - 1]);
     result = AskPlayerCount();
   }
   CloseWindow();

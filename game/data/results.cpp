@@ -1,5 +1,6 @@
 #include "game/data/results.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/data/players.h"
@@ -32,6 +33,18 @@ std::string ResultRow(Word player) {
   return row;
 }
 
+// The results window is 53 "M"s wide and holds rows of 51 characters. A
+// longer row (a country name of 25 characters after "   Веpно  ") widens
+// it by two characters at a time, so that the centred window keeps its
+// text on the same byte boundary.
+Int16 ResultsWidth() {
+  constexpr std::size_t kWidthInCells = 53, kRowsHeld = 51;
+  std::size_t longest = kRowsHeld;
+  for (Word p = 1; p <= DataGame().playerCount; ++p) longest = std::max(longest, ResultRow(p).size());
+  const std::size_t cells = kWidthInCells + (longest - kRowsHeld + 1) / 2 * 2;
+  return static_cast<Int16>(cells * CharWidth('M'));
+}
+
 void ShowResults() {
   const DataGameState& g = DataGame();
   SetWindowAnchor(1, 1);
@@ -39,7 +52,7 @@ void ShowResults() {
   // colours would both be the light one.
   if (MaxColor() != 1) SetWindowColours(LogicalColour(14), LogicalColour(9), -1, -1, -1, NewWindowColours().pattern);
   bool ok = false;
-  OpenWindow(kResultsTitle, ScreenX(0), ScreenY(0), static_cast<Int16>(53 * CharWidth('M')),
+  OpenWindow(kResultsTitle, ScreenX(0), ScreenY(0), ResultsWidth(),
              static_cast<Int16>(CharHeight() * (g.playerCount + 3) + 3), ok);
   ResetWindowColours();
   ResetWindowAnchor();

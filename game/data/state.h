@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 #include "lib/data/factpicture.h"
@@ -52,6 +53,9 @@ struct DataGameState {
   bool factsListPending = true;
   ScrollList factsFileList;
   NameChain factsFileNames;
+  // The titles of the list's lines as they were read: a line of the list
+  // is cut to the screen's width, the heading shows the whole title.
+  std::vector<std::string> factsFileTitles;
   std::string chosenFactsFile;  // base name, at most 8 characters
   std::string factsHeading;     // its title without trailing blanks
   bool noFileLoaded = true;

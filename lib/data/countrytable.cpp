@@ -67,6 +67,7 @@ class FactsReader {
         return Fail(FactsOutcome::TableFull);
       } else {
         country->facts[fact_ - 1] = std::move(fact);
+        if (FirstFactBeyondRows(*country) != 0) return Fail(FactsOutcome::TooManyRows);
       }
       if (file_.Eof()) break;
     }
@@ -134,6 +135,17 @@ class FactsReader {
 FactsReadResult ReadFactsInto(platform::TextFile& file, CountryTable& table, platform::Heap& heap,
                               const FactsReading& reading) {
   return FactsReader(file, table, heap, reading).Read();
+}
+
+Word FirstFactBeyondRows(const CountryRecord& country) {
+  Word rows = 0;  // taken by the facts before
+  for (Word k = 1; k <= kFactSlots; ++k) {
+    const FactRecord& fact = country.facts[k - 1];
+    if (!fact.present || fact.price < 0) continue;
+    if (++rows > kFactRows) return k;
+    if (HasTwoLines(fact) && ++rows > kFactRows && !fact.line2.empty()) return k;
+  }
+  return 0;
 }
 
 void ReleaseCountries(CountryTable& table, platform::Heap& heap) {

@@ -25,6 +25,10 @@ class TextFile;
 
 inline constexpr Word kMaxCountries = 50;
 inline constexpr Word kFactSlots = 16;
+// The rows that the facts of one country may take on the screens of the
+// game and the editor: the buy window lists 16 rows above its separator
+// line and "Угадай", and the facts window shows 16 lines of values.
+inline constexpr Word kFactRows = 16;
 
 // What the records keep of each line; the rest of a longer line is dropped.
 inline constexpr std::size_t kHeaderLineLength = 80;  // title, marker, separator lines
@@ -57,6 +61,12 @@ struct CountryRecord {
   // in file order.
   std::array<FactRecord, kFactSlots> facts;
 };
+
+// The first fact of the country whose entry or value does not fit in
+// kFactRows rows, 0 when all fit. Every present fact that the game keeps
+// (a price of 0 or more) takes a row, and one more for a second line; an
+// empty second line of the last of them shows nothing and needs no row.
+Word FirstFactBeyondRows(const CountryRecord& country);
 
 // Heap bytes of one country record: name 26, used 1, 16 facts of 148.
 inline constexpr std::size_t kCountryRecordSize = 26 + 1 + kFactSlots * (21 + 2 + 1 + 1 + 9 + 57 + 57);
@@ -103,14 +113,15 @@ enum class FactsOutcome {
   NoMemory,      // the heap has no room for the next country record
   ReadError,     // an I/O error code of the run-time library or DOS
   TableFull,     // a 51st country, or a 17th fact of a country
+  TooManyRows,   // a fact that does not fit in the rows of the screens
 };
 
 struct FactsReadResult {
   FactsOutcome outcome = FactsOutcome::Loaded;
   std::string refusal;  // Refused: the marker line as read
   int errorCode = 0;    // ReadError: the code
-  // ReadError and TableFull: the country and fact being read (0 before
-  // the first country, and before the first fact of a country).
+  // ReadError, TableFull and TooManyRows: the country and fact being read
+  // (0 before the first country, and before the first fact of a country).
   Word country = 0;
   Word fact = 0;
 };
@@ -119,7 +130,9 @@ struct FactsReadResult {
 // table's recordSize) are counted on `heap`, as `reading` says: for the game
 // the largest free block must hold a record before each country, and a fact
 // with a negative price is dropped and its slot taken by the next fact.
-// Nothing is stored past 50 countries or 16 facts of a country (TableFull).
+// Nothing is stored past 50 countries or 16 facts of a country (TableFull),
+// and a country whose facts need more than kFactRows rows is not kept
+// (TooManyRows, at the first fact that does not fit).
 // Whatever the table held before is released first. On every outcome but
 // Loaded the table is left empty. Pre: `file` is open for reading; it is
 // left open.

@@ -16,7 +16,7 @@ using namespace velta::literals;
 namespace {
 
 // DOS "invalid data": the text shown when a file holds more countries or
-// facts than the table.
+// facts than the table, or a country more facts than its rows.
 constexpr int kInvalidData = 13;
 
 struct FactsFileState {
@@ -55,6 +55,7 @@ void ReportFactsReading(const FactsReadResult& result) {
       ShowWarning(DataFileErrorText(result.country, result.fact, result.errorCode));
       break;
     case FactsOutcome::TableFull:
+    case FactsOutcome::TooManyRows:
       ShowWarning(DataFileErrorText(result.country, result.fact, kInvalidData));
       break;
   }

@@ -36,8 +36,8 @@ bool HeadingPictureExists();
 const std::string& HeadingPicturePath();
 
 // Shows the player why a reading failed: the file's refusal line in a note,
-// a lack of memory or a data file error (a 51st country or a 17th fact as
-// DOS error 13) in a warning. Nothing for a loaded file.
+// a lack of memory or a data file error (a 51st country, a 17th fact, or a
+// fact beyond the rows of the screens as DOS error 13) in a warning. Nothing for a loaded file.
 void ReportFactsReading(const FactsReadResult& result);
 
 // The warning for a data file error: "Ошибка в файле данных ," with the

@@ -6,6 +6,7 @@
 #include "lib/graphics/paint.h"
 #include "lib/windows/commandbar.h"
 #include "lib/windows/stack.h"
+#include "lib/windows/textutil.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
 
@@ -28,15 +29,31 @@ struct MessageSettings {
 
 MessageSettings settings;
 
-void ShowBox(std::string_view text, const BoxColours& colours) {
-  text = text.substr(0, 255);
+// The box's margins: 8 pixels each side of the text.
+constexpr int kBoxMargins = 16;
+
+// The text as the box shows it: whole when the box fits the screen,
+// otherwise cut with a mark to what a box as wide as the screen holds.
+std::string TextWithinScreen(std::string_view text) {
+  std::string shown(text);
+  const int room = ScreenWidth() - kBoxMargins;
+  if (TextWidth(shown) <= room) return shown;
+  for (int n = static_cast<int>(text.size()); n > 0; --n) {
+    shown = CutWithMark(std::string(text), n);
+    if (TextWidth(shown) <= room) return shown;
+  }
+  return std::string();
+}
+
+void ShowBox(std::string_view whole, const BoxColours& colours) {
+  const std::string text = TextWithinScreen(whole.substr(0, 255));
   const bool pointerWasShown = HidePointerForDrawing();
   const NewWindowSettings saved = NewWindowColours();
   SetWindowColours(colours.text, colours.back, -1, -1, colours.frame, saved.pattern);
   SetHelpText("Нажми ◄─┘"_cp866);
   const Int16 w = TextWidth(text);
   bool ok = false;
-  OpenWindow("", static_cast<Int16>(ScreenX(0) - w / 2 - 8), ScreenY(0), static_cast<Int16>(w + 16),
+  OpenWindow("", static_cast<Int16>(ScreenX(0) - w / 2 - kBoxMargins / 2), ScreenY(0), static_cast<Int16>(w + kBoxMargins),
              static_cast<Int16>(2 * CharHeight() + 3), ok);
   if (!ok) EndForLackOfMemory(true);
   MoveTo(0, static_cast<Int16>(CharBase() + CharHeight() / 2 - 1));

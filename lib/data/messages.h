@@ -37,7 +37,8 @@ const std::string& PicturePrefix();
 
 // Shows the text (cut to 255 characters) in a box in the middle of the
 // screen until a key or a mouse button; the command bar's help text becomes
-// "Нажми ◄─┘". Without memory for the box the program ends.
+// "Нажми ◄─┘". A text too wide for a box within the screen is cut with a
+// mark (kCutMark). Without memory for the box the program ends.
 void ShowNote(std::string_view text);
 void ShowWarning(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "lib/graphics/coords.h"
 #include "lib/graphics/paint.h"
 #include "lib/windows/commandbar.h"
+#include "lib/windows/textutil.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
 
@@ -114,6 +115,19 @@ Int16 ScrollListWidth(const ScrollList& s) {
   return static_cast<Int16>(s.frameBox.x2 + 1 + bar + 16);
 }
 
+// Lays the list out by default, to the screen's width at most: when its
+// window would be wider, the lines are cut to what a window as wide as the
+// screen holds, those that lose more than blanks with a mark.
+void LayoutWithinScreen(ScrollList& s) {
+  LayoutScrollListDefault(s);
+  const int excess = ScrollListWidth(s) - ScreenWidth();
+  if (excess <= 0) return;
+  const int cell = std::max<int>(1, CharWidth('M'));
+  const int chars = s.width - (excess + cell - 1) / cell;
+  for (ListItem* item = s.list.first; item; item = item->next) item->text = CutWithMark(item->text, chars);
+  LayoutScrollListDefault(s);
+}
+
 }  // namespace
 
 void InitDialogs() {
@@ -209,13 +223,13 @@ void ShowMenuIn(WindowRecord& w, ItemList& list, std::string_view title, Int16 x
 }
 
 void OpenScrollListWindow(ScrollList& s, std::string_view title, Int16 x, Int16 y, bool& ok) {
-  LayoutScrollListDefault(s);
+  LayoutWithinScreen(s);
   OpenWindow(title, x, y, ScrollListWidth(s), ScrollListHeight(s, title), ok);
   if (ok) DrawScrollList(s);
 }
 
 void ShowScrollListIn(WindowRecord& w, ScrollList& s, std::string_view title, Int16 x, Int16 y, bool& ok) {
-  LayoutScrollListDefault(s);
+  LayoutWithinScreen(s);
   InitWindowRecord(w);
   DefineWindow(w, title, x, y, ScrollListWidth(s), ScrollListHeight(s, title), ok);
   if (!ok) return;

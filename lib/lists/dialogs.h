@@ -33,7 +33,9 @@ void AddButtonRight(ItemList& list, std::string_view text);
 // A window that fits the buttons, with the list drawn in it; left open.
 void OpenMenuWindow(ItemList& list, std::string_view title, Int16 x, Int16 y, bool& ok);
 void ShowMenuIn(WindowRecord& w, ItemList& list, std::string_view title, Int16 x, Int16 y, bool& ok);
-// The list laid out by default, in a window that fits it; left open.
+// The list laid out by default, in a window that fits it; left open. A
+// window never grows wider than the screen: lines it cannot hold are cut,
+// with a mark where more than blanks is lost (the items keep the cut text).
 void OpenScrollListWindow(ScrollList& s, std::string_view title, Int16 x, Int16 y, bool& ok);
 void ShowScrollListIn(WindowRecord& w, ScrollList& s, std::string_view title, Int16 x, Int16 y, bool& ok);
 

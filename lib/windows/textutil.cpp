@@ -92,6 +92,15 @@ std::string FitText(std::string text, int n) {
   return text.substr(0, width);
 }
 
+std::string CutWithMark(std::string text, int n) {
+  text = Cut(std::move(text));
+  const std::size_t width = Width(n);
+  if (text.size() <= width) return text;
+  if (text.find_first_not_of(' ', width) == std::string::npos) return text.substr(0, width);
+  if (width <= kCutMark.size()) return std::string(kCutMark.substr(0, width));
+  return text.substr(0, width - kCutMark.size()) + std::string(kCutMark);
+}
+
 std::string JustifyText(int kind, std::string text, int n) {
   switch (kind) {
     case 1: return JustifyCentre(std::move(text), n);

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -29,6 +30,13 @@ std::string JustifyLeft(std::string text, int n);
 std::string JustifyCentre(std::string text, int n);
 // The last n characters, or blanks up to n followed by the text.
 std::string JustifyRight(std::string text, int n);
+
+// The mark at the end of a text cut short: it goes on beyond the screen.
+inline constexpr std::string_view kCutMark = "...";
+// At most n characters of the text: the text itself when it fits, its first
+// n characters when only blanks at its end are lost, else its first
+// n − 3 characters followed by kCutMark.
+std::string CutWithMark(std::string text, int n);
 
 // The text with every occurrence of `c` deleted.
 std::string RemoveChar(char c, std::string text);

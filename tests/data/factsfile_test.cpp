@@ -39,6 +39,14 @@ std::string Facts(int n) {
 
 std::string Country(const std::string& name, int facts) { return Lines({name}) + Facts(facts) + Lines({"**"}); }
 
+// A fact priced 1 whose second line is `line2`.
+std::string TwoLineFact(const std::string& line2) { return Lines({"*", "D", "1", "<>", "v", line2}); }
+std::string TwoLineFacts(int n) {
+  std::string lines;
+  for (int k = 1; k <= n; ++k) lines += TwoLineFact("w");
+  return lines;
+}
+
 std::string Header() { return Lines({"Title", "*"}); }
 
 // The countries as "name(label=price[picture]:line1/line2, …)" joined by
@@ -78,13 +86,13 @@ std::string Summary(const CountryTable& table) {
 // The reading on its own, over a file in a folder of its own.
 class FactsReading : public ::testing::Test {
  protected:
-  FactsReadResult Read(const std::string& bytes) {
+  FactsReadResult Read(const std::string& bytes, const velta::FactsReading& reading = kGameReading) {
     dir_.Write("F.FAK", bytes);
     platform::TextFile file(dos_);
     file.Assign("F.FAK");
     file.Reset();
     EXPECT_EQ(file.IOResult(), 0);
-    return ReadFactsInto(file, table_, heap_);
+    return ReadFactsInto(file, table_, heap_, reading);
   }
 
   void ExpectEmpty() {
@@ -164,6 +172,28 @@ TEST_F(FactsReading, FillsTheTableToItsLimits) {
   EXPECT_EQ(table_.entries[0]->facts[15].label, "L16");
 }
 
+TEST_F(FactsReading, KeepsACountryWhoseFactsFitTheRowsOfTheScreens) {
+  struct Case {
+    const char* what;
+    std::string facts;
+  };
+  const Case cases[] = {
+      {"two two-line facts and twelve others: 16 rows", TwoLineFacts(2) + Facts(12) + Lines({"**"})},
+      {"an empty second line of the last fact on row 17", Facts(15) + TwoLineFact("") + Lines({"**"})},
+      {"16 one-line facts, the file ending without **", Facts(16)},
+      {"a fact priced below 0 takes no row", TwoLineFacts(2) + Facts(11) + Lines({"*", "x", "-5", "<>", "v", "w"}) +
+                                                   Facts(1) + Lines({"**"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const velta::FactsReading* reading : {&kGameReading, &kEditorReading}) {
+      const FactsReadResult result = Read(Header() + Lines({"A"}) + c.facts, *reading);
+      EXPECT_EQ(result.outcome, FactsOutcome::Loaded) << result.country << " " << result.fact;
+      EXPECT_EQ(table_.countryCount, 1);
+    }
+  }
+}
+
 TEST_F(FactsReading, StopsAtTheCountryAndFactWhereTheFileFails) {
   struct Case {
     const char* what;
@@ -188,6 +218,14 @@ TEST_F(FactsReading, StopsAtTheCountryAndFactWhereTheFileFails) {
       {"51 countries", countries51, FactsOutcome::TableFull, 0, 51, 0},
       {"a country with 17 facts", Header() + Country("A", 1) + Country("B", 17), FactsOutcome::TableFull, 0, 2,
        17},
+      {"16 facts, four of them two-line: fact 13 on row 17",
+       Header() + Country("A", 1) + Lines({"B"}) + TwoLineFacts(4) + Facts(12) + Lines({"**"}),
+       FactsOutcome::TooManyRows, 0, 2, 13},
+      {"the second line of the last fact on row 17", Header() + Lines({"A"}) + Facts(15) + TwoLineFact("w"),
+       FactsOutcome::TooManyRows, 0, 1, 16},
+      {"a fact after an empty second line on row 17",
+       Header() + Lines({"A"}) + TwoLineFacts(1) + Facts(13) + TwoLineFact("") + Facts(1),
+       FactsOutcome::TooManyRows, 0, 1, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,7 +277,7 @@ class FactsLoading : public ::testing::Test {
   }
 
   TempDir floppy_;
-  GraphicsHost g_{HostSetup{.script = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"}};
+  GraphicsHost g_{HostSetup{.script = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"}};
 };
 
 TEST_F(FactsLoading, LoadsFromTheDataDriveAndFindsTheHeadingPicture) {
@@ -284,6 +322,8 @@ TEST_F(FactsLoading, ShowsWhyAFileIsNotLoaded) {
       {"a refusal line", Lines({"Title", sentence}), true, sentence},
       {"51 countries", countries51, false, error + "  51    0 :" + std::string("Fel på data"_cp437)},
       {"17 facts", Header() + Country("A", 17), false, error + "   1   17 :" + std::string("Fel på data"_cp437)},
+      {"16 facts, four of them two-line", Header() + Lines({"A"}) + TwoLineFacts(4) + Facts(12),
+       false, error + "   1   13 :" + std::string("Fel på data"_cp437)},
   };
   const std::size_t usedBefore = g_.host().heap.Used();
   for (const Case& c : cases) {

@@ -89,6 +89,30 @@ TEST(MessageBox, EmptyTextStillWaits) {
   EXPECT_TRUE(g.host().keys.Empty());
 }
 
+// A box is never wider than the screen: a text it cannot hold whole is cut
+// with a mark; one that fits (78 characters) is shown as it is.
+TEST(MessageBox, ATextTooWideForTheScreenIsCutWithAMark) {
+  const std::string fits(78, 'a');
+  const std::string tooWide = std::string(79, 'b') + "c";
+  const struct {
+    std::string text, shown;
+  } cases[] = {{fits, fits}, {tooWide, std::string(75, 'b') + "..."}};
+  for (const char* screen : {"EGA", "CGA"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(screen) + " " + std::to_string(c.text.size()));
+      GraphicsHost g(HostSetup{.args = {screen}, .script = "key Enter\n"});
+      g.StartWindows();
+      ShowNote(c.text);
+      const std::string event = "\"s\":\"" + c.shown + "\"";
+      const std::size_t at = g.Trace().find(event);
+      ASSERT_NE(at, std::string::npos) << g.Trace();
+      const std::size_t x = g.Trace().rfind("\"x\":", at);
+      EXPECT_EQ(std::stoi(g.Trace().substr(x + 4)), 8) << "8 pixels inside the screen's left edge";
+      EXPECT_EQ(TextWidth(c.shown) + 16, ScreenWidth());
+    }
+  }
+}
+
 TEST(MessageBox, NoMemoryForTheBoxIsFatal) {
   GraphicsHost g(HostSetup{.script = "key Enter\n", .heapKB = 400});
   g.StartWindows();

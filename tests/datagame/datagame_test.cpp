@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/run.h"
 #include "tests/support/game_run.h"
+#include "tests/support/png_reader.h"
 
 namespace velta {
 namespace {
@@ -232,6 +233,71 @@ TEST(DataGame, FactsFilesAreLookedForOnTheOtherFloppyOnceNotOnAFixedDisk) {
   const auto fixed = Play(a, kToFileList + "key Enter\nkey Esc\nkey j\n");
   EXPECT_EQ(fixed.status, 0) << fixed.err;
   EXPECT_EQ(TextsWith(fixed.trace, "Не найден файл данных").size(), 1u);
+}
+
+TEST(DataGame, ACountryWithMoreRowsThanTheFactsListIsRefusedAndTheListComesBack) {
+  GameDrive c;
+  // Sixteen facts, the first four with two lines: fact 13 would stand on
+  // row 17.
+  std::string f = "Много строк\r\n*\r\nАльфа\r\n";
+  for (int k = 1; k <= 16; ++k)
+    f += "*\r\nФ" + std::to_string(k) + "\r\n10\r\n<>\r\nv\r\n" + (k <= 4 ? "w\r\n" : "");
+  c.WriteCp866("EUROPA.FAK", f + "**\r\n");
+  const auto r = Play(c, kToFileList + "key Enter\nkey Enter\n" + "key Enter\n" + kLeave);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TextsWith(r.trace, "Ошибка в файле данных ,   1   13 :").size(), 1u);
+  EXPECT_TRUE(TextsWith(r.trace, "Купи факты").empty());
+  EXPECT_EQ(TextsWith(r.trace, "Много строк").size(), 2u) << "the file list again";
+}
+
+TEST(DataGame, ATitleOf79IsCutWithAMarkInTheListAndWholeInTheHeading) {
+  GameDrive c;
+  const std::string title = "Страны Европы: столицы, языки, валюты, флаги и прочие факты обо всех них сразу!";
+  ASSERT_EQ(FromUtf8(title).size(), 79u);
+  c.WriteCp866("EUROPA.FAK", title + "\r\n*\r\nАльфа\r\n*\r\nФ\r\n10\r\n<>\r\nv\r\n**\r\n");
+  const auto r = Play(c, kToFileList + "key Enter\nkey Enter\n" + "key Esc\nkey j\nkey Enter\n" + kLeave);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string shown = ToUtf8(FromUtf8(title).substr(0, 75)) + "...";
+  EXPECT_EQ(TextsWith(r.trace, shown).size(), 2u) << "the list, before and after the game";
+  EXPECT_EQ(TextsWith(r.trace, " " + title + " ").size(), 1u) << "the heading";
+}
+
+// A country's name of 25 letters after "   Веpно  " makes the longest row of
+// the results table: its last letter stands inside the window.
+TEST(DataGame, TheResultsTableShowsAnAnswerOf25LettersWhole) {
+  GameDrive c;
+  const std::string name = "Республика Тринидад и Тоб";
+  ASSERT_EQ(FromUtf8(name).size(), 25u);
+  c.WriteCp866("EUROPA.FAK", "Одна страна\r\n*\r\n" + name + "\r\n*\r\nФ\r\n10\r\n<>\r\nv\r\n**\r\n");
+  TempDir snaps;
+  // Two players, both guess the only country.
+  const std::string turn = "key PgDn\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+  const auto r = Play(c, kToFileList + "key Enter\nkey Right\nkey Enter\n" + turn + "key Enter\n" + turn +
+                             "snap results\nkey Enter\nkey n\n" + kLeave,
+                      {"EGA", "--snapshots=" + snaps.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto rows = TextsWith(r.trace, "Веpно      500   " + name);
+  ASSERT_EQ(rows.size(), 2u);
+  const auto shot = testing::ReadSnapshot(snaps / "results.png");
+  ASSERT_TRUE(shot);
+  // The colours in the cell of character n (from 0) of the first row, on
+  // the band of its letters.
+  const int cell = 8, length = static_cast<int>(FromUtf8(rows[0].s).size());
+  auto coloursOf = [&](int n) {
+    std::vector<std::uint32_t> colours;
+    for (int x = rows[0].x + n * cell; x < rows[0].x + (n + 1) * cell; ++x)
+      for (int y = rows[0].y - 2; y < rows[0].y + 9; ++y)
+        if (std::find(colours.begin(), colours.end(), shot->At(x, y)) == colours.end()) colours.push_back(shot->At(x, y));
+    return colours;
+  };
+  const std::uint32_t back = shot->At(rows[0].x + 1, rows[0].y + 2);  // the leading blanks
+  auto last = coloursOf(length - 1);
+  EXPECT_NE(std::find(last.begin(), last.end(), back), last.end()) << "the last cell lies in the window";
+  EXPECT_GE(last.size(), 2u) << "and holds a letter";
+  auto first = coloursOf(length - 25);
+  std::sort(first.begin(), first.end());
+  std::sort(last.begin(), last.end());
+  EXPECT_EQ(last, first) << "in the colours of the first letter";
 }
 
 }  // namespace

@@ -205,6 +205,52 @@ TEST_F(Editing, APriceIsSetInEveryCountryAndWhatIsNoNumberKeepsTheOldOne) {
   ExpectTheGameLoadsIt();
 }
 
+// Facts from..to, one line each, priced 10: "Фk" with the value "vk".
+std::string OneLineFacts(int from, int to) {
+  std::string facts;
+  for (int k = from; k <= to; ++k) facts += "*\r\nФ" + std::to_string(k) + "\r\n10\r\n<>\r\nv" + std::to_string(k) + "\r\n";
+  return facts;
+}
+
+// The screens show 16 rows of facts: the editor gives no fact a row below
+// them, neither a second line nor a column shown again or priced anew.
+TEST_F(Editing, NoFactIsGivenARowBelowTheScreens) {
+  const std::string hidden16 = "*\r\nД\r\n-5\r\n<>\r\nx\r\ny\r\n**\r\n";
+  const std::string full = "Альфа\r\n" + OneLineFacts(1, 15) + hidden16;
+  const std::string beta = "Бета\r\n" + OneLineFacts(1, 15) + "*\r\nД\r\n5\r\n<>\r\nz\r\n**\r\n";
+  // Eight shown facts, then eight hidden ones of two lines each.
+  std::string hiddenAfter = "Альфа\r\n" + OneLineFacts(1, 8);
+  for (int k = 9; k <= 16; ++k) hiddenAfter += "*\r\nС" + std::to_string(k) + "\r\n-10\r\n<>\r\nx\r\ny\r\n";
+  hiddenAfter += "**\r\n";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string script;
+    std::string saved;
+    bool warned;
+  } cases[] = {
+      {"the empty second line of fact 16 is not edited",
+       kHeader + "Альфа\r\n" + OneLineFacts(1, 16), Menu(1) + Pick(1) + Keys("Down", 16) + Type("!") + "key Esc\n",
+       kHeader + "Альфа\r\n" + OneLineFacts(1, 15) + "*\r\nФ16\r\n10\r\n<>\r\nv16!\r\n**\r\n", false},
+      {"a hidden column without room stays hidden", kHeader + full,
+       Menu(5) + "key Enter\n" + "key Enter\n" + "key Esc\n", kHeader + full, true},
+      {"a price that would show it is not taken", kHeader + full + beta,
+       Menu(1) + Pick(2) + "key Esc\n" + Menu(6) + Keys("Down", 15) + Keys("Backspace", 4) + Type("7") + "key Esc\n",
+       kHeader + full + beta, false},
+      {"the hidden list that would reach below the window stands from the top", kHeader + hiddenAfter,
+       Menu(5) + "key Enter\n" + "key Esc\n", kHeader + Replaced(hiddenAfter, "С9\r\n-10", "С9\r\n10"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    drive_.WriteCp866(kFile, c.file);
+    const auto r = Edit(kOpenFile + c.script + LeaveSaving(true));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Saved(), c.saved);
+    EXPECT_EQ(TextsWith(r.trace, "Для этого факта нет места у стpаны Альфа").size(), c.warned ? 1u : 0u);
+    ExpectTheGameLoadsIt();
+  }
+}
+
 TEST(PriceField, WhatIsTypedIsThePriceOnlyWhenItIsASigned16BitNumber) {
   const struct {
     const char* typed;
@@ -248,6 +294,24 @@ TEST_F(Editing, F10InTheMenuStartsTheMarkedEntry) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(TextsWith(r.trace, "Выбеpи стpану. Новая стpана будет введена пеpед этим.").size(), 1u);
   EXPECT_EQ(Saved(), kThree);
+}
+
+// Eleven files give the list a scroll bar; with titles of 78 characters its
+// window would be wider than the screen. The titles are cut to fit, with a
+// mark, and the chosen file opens.
+TEST(EditorStart, TheFileListFitsTheScreenWhateverTheTitles) {
+  EditorDrive drive;
+  const std::string title(78, 'T');
+  for (int n = 10; n <= 20; ++n)
+    drive.WriteCp866("F" + std::to_string(n) + ".FAK", std::to_string(n) + title.substr(2) + "\r\n*\r\nАльфа\r\n**\r\n");
+  for (const char* screen : {"EGA", "CGA"}) {
+    SCOPED_TRACE(screen);
+    const auto r = testing::RunEditorProgram(drive, "key PgDn\nkey Enter\nkey Esc\nkey n\nkey Esc\nkey j\n", false, {screen});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(TextsWith(r.trace, "20" + title.substr(2, 71) + "...").empty()) << "the last line, cut";
+    EXPECT_TRUE(TextsWith(r.trace, title.substr(2)).empty()) << "no title whole";
+    EXPECT_FALSE(TextsWith(r.trace, "Альфа").empty()) << "the last file opened";
+  }
 }
 
 TEST_F(Editing, EscInTheFileListAsksToQuitAndNoShowsTheListAgain) {

@@ -196,5 +196,42 @@ TEST(ScrollListWindow, RowsAndScrollBar) {
   FreeScrollList(s);
 }
 
+// A list window never grows wider than the screen, whatever its lines: the
+// lines are cut to what it holds, with a mark where letters are lost.
+TEST(ScrollListWindow, NeverWiderThanTheScreen) {
+  const std::string long78(78, 'x'), long79 = std::string(78, 'y') + "z";
+  const std::string blanksLost = std::string(70, 'w') + std::string(9, ' ');
+  const struct {
+    const char* what;
+    int lines;
+    std::string line, shown;
+  } cases[] = {
+      {"ten lines of 78 fit as they are", 10, long78, long78},
+      {"eleven lines of 78 and the scroll bar", 11, long78, std::string(73, 'x') + "..."},
+      {"a line of 79", 3, long79, std::string(75, 'y') + "..."},
+      {"only blanks beyond the screen", 3, blanksLost, blanksLost.substr(0, 78)},
+  };
+  for (const char* screen : {"EGA", "CGA"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(screen) + ": " + c.what);
+      GraphicsHost g(MakeSetup({screen}, "", false));
+      g.StartWindows();
+      ScrollList s;
+      InitScrollList(s);
+      for (int n = 0; n < c.lines; ++n) AddLine(s, c.line);
+      bool ok = false;
+      SetWindowAnchor(1, 1);
+      EXPECT_EQ(testing::HaltCode([&] { OpenScrollListWindow(s, "Данные"_cp866, ScreenX(0), ScreenY(0), ok); }), -1);
+      ResetWindowAnchor();
+      ASSERT_TRUE(ok);
+      EXPECT_GE(CurrentWindow()->rect.x1, 0);
+      EXPECT_LT(CurrentWindow()->rect.x2, ScreenWidth());
+      EXPECT_EQ(GetItem(s.list, c.lines)->text, c.shown);
+      CloseWindow();
+      FreeScrollList(s);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velta

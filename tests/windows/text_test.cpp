@@ -51,6 +51,11 @@ TEST(TextUtilities, FittingToAWidth) {
       {"centre past 255", JustifyCentre, "AB", 300, std::string(149, ' ') + "AB" + std::string(104, ' ')},
       {"centre far past 255", JustifyCentre, "AB", 100000, std::string(255, ' ')},
       {"long argument is cut first", JustifyRight, longText + "END", 255, std::string(255, 'x')},
+      {"marked cut, fits", CutWithMark, "ABCD", 4, "ABCD"},
+      {"marked cut, shorter", CutWithMark, "AB", 4, "AB"},
+      {"marked cut, letters lost", CutWithMark, "ABCDEF", 5, "AB..."},
+      {"marked cut, only blanks lost", CutWithMark, "AB    ", 3, "AB "},
+      {"marked cut, narrower than the mark", CutWithMark, "ABCDEF", 2, ".."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
