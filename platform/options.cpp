@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -258,29 +257,35 @@ std::vector<Identity> FolderAndAbove(const fs::path& folder) {
 }
 
 // Entries looked at in the folders a program reads, at most: beyond them a
-// file or folder reached only through a link from deep inside is not seen.
+// file or folder reached only through a link from deep inside is not seen
+// (a real subfolder is, through the folders above the written file).
 constexpr std::size_t kMostEntriesLookedAt = 1 << 16;
 
-// A folder the program reads, and every folder and file it reaches there,
-// through links as well.
+// A folder the program reads, and every folder and regular file it
+// reaches there, through links as well.
 struct ReadFolder {
   std::string what;  // "the data folder DIR"
-  std::optional<Identity> id;
   std::set<Identity> folders, files;
 };
 
-void LookThrough(ReadFolder& read, const fs::path& folder, std::size_t& budget) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end && budget > 0; it.increment(ec)) {
-    --budget;
-    struct stat st {};
-    if (::stat(it->path().c_str(), &st) != 0) continue;
-    const Identity id{st.st_dev, st.st_ino};
-    if (S_ISDIR(st.st_mode)) {
-      if (read.folders.insert(id).second) LookThrough(read, it->path(), budget);
-    } else {
-      read.files.insert(id);
+// Adds what `root` reaches to `read`, while `budget` entries last.
+void LookThrough(ReadFolder& read, const fs::path& root, std::size_t& budget) {
+  std::vector<fs::path> pending{root};
+  while (!pending.empty() && budget > 0) {
+    const fs::path folder = std::move(pending.back());
+    pending.pop_back();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end && budget > 0; it.increment(ec)) {
+      --budget;
+      struct stat st {};
+      if (::stat(it->path().c_str(), &st) != 0) continue;
+      const Identity id{st.st_dev, st.st_ino};
+      if (S_ISDIR(st.st_mode)) {
+        if (read.folders.insert(id).second) pending.push_back(it->path());
+      } else if (S_ISREG(st.st_mode)) {
+        read.files.insert(id);
+      }
     }
   }
 }
@@ -300,10 +305,11 @@ std::vector<ReadFolder> FoldersRead(const Options& o) {
   std::vector<ReadFolder> folders;
   std::size_t budget = kMostEntriesLookedAt;
   for (auto& [what, dir] : named) {
-    ReadFolder read{std::move(what), IdentityOf(dir.empty() ? "." : dir), {}, {}};
-    if (!read.id) continue;
-    read.folders.insert(*read.id);
-    LookThrough(read, dir.empty() ? "." : dir, budget);
+    const fs::path path = dir.empty() ? fs::path(".") : fs::path(dir);
+    const std::optional<Identity> id = IdentityOf(path);
+    if (!id) continue;
+    ReadFolder read{std::move(what), {*id}, {}};
+    LookThrough(read, path, budget);
     folders.push_back(std::move(read));
   }
   return folders;
@@ -313,9 +319,9 @@ std::vector<ReadFolder> FoldersRead(const Options& o) {
 // too), or nullptr.
 const ReadFolder* Holding(const fs::path& folder, const std::vector<ReadFolder>& folders) {
   const std::vector<Identity> chain = FolderAndAbove(folder);
-  if (chain.empty()) return nullptr;
   for (const ReadFolder& f : folders) {
-    if (f.folders.contains(chain.front()) || std::find(chain.begin(), chain.end(), *f.id) != chain.end()) return &f;
+    for (const Identity& id : chain)
+      if (f.folders.contains(id)) return &f;
   }
   return nullptr;
 }
