@@ -130,9 +130,12 @@ ProgramHelp CommonHelp(std::string name) {
   h.exitStatus = {
       {"0", "a normal end"},
       {"1", "an end after a fatal message (not enough memory, a graphics or window error, a missing graphics "
-            "driver, an unsupported adapter or mouse), or no window could be opened"},
-      {"2", "a malformed command line, or a script or trace file that cannot be used"},
+            "driver, an unsupported adapter or mouse), or no window could be opened, or the display was lost"},
+      {"2", "a malformed command line, or a data folder, script, trace or snapshot folder that cannot be used "
+            "(a trace or snapshots aimed at a folder the program reads among them)"},
       {"3", "the script ended and the program did not end within 60 s of virtual time"},
+      {"4", "a run that would have ended with 0, but its trace or a snapshot could not be written whole"},
+      {"128+N", "ended by signal N: SIGHUP, SIGINT or SIGTERM (129, 130, 143), after the exit path"},
       {"N", "a run-time error N, such as 203 (heap overflow)"},
   };
   return h;

@@ -95,38 +95,6 @@ void CheckDriveFolder(char letter, const std::string& dir) {
   if (!std::filesystem::is_directory(status)) throw std::runtime_error(what + " is not a folder");
 }
 
-std::filesystem::path Canonical(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::weakly_canonical(path.empty() ? "." : path, ec);
-  return ec ? std::filesystem::path(path).lexically_normal() : p;
-}
-
-// Whether `path` is `folder` or lies below it.
-bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  const std::filesystem::path relative = path.lexically_relative(folder);
-  return !relative.empty() && *relative.begin() != "..";
-}
-
-// What a run writes (the trace, the snapshots) never goes over its script
-// or into a drive's folder, where it could take the place of data.
-void CheckOutputPlaces(const Options& o, bool snapshots) {
-  std::vector<std::pair<char, std::string>> drives{{'C', o.dataDir}};
-  for (const auto& [letter, dir] : o.drives) drives.emplace_back(letter, dir);
-  std::vector<std::pair<std::string, std::string>> outputs;
-  if (!o.traceFile.empty()) outputs.emplace_back("the trace " + o.traceFile, o.traceFile);
-  if (snapshots) outputs.emplace_back("the snapshot folder " + o.snapshotDir, o.snapshotDir);
-  for (const auto& [what, path] : outputs) {
-    const std::filesystem::path place = Canonical(path);
-    if (!o.scriptFile.empty() && place == Canonical(o.scriptFile))
-      throw std::runtime_error(what + " is the script");
-    for (const auto& [letter, dir] : drives) {
-      if (Inside(place, Canonical(dir)))
-        throw std::runtime_error(what + " is inside " +
-                                 (letter == 'C' ? "the data folder " + dir : "the folder of drive " + std::string(1, letter) + ":"));
-    }
-  }
-}
-
 // Removes the last UTF-8 character of `s` (a backspace on the console).
 void EraseLastCharacter(std::string& s) {
   while (!s.empty()) {
@@ -166,10 +134,13 @@ Host::Host(Options opts, std::unique_ptr<Backend> backend, std::optional<std::st
     script_ = LoadScript(options, scriptText);
     if (script_->empty()) scriptEndedAt_ = Now();
   }
-  const bool snapshots = script_ && std::any_of(script_->begin(), script_->end(), [](const ScriptCommand& c) {
-                           return c.kind == ScriptCommand::Kind::Snap;
-                         });
-  CheckOutputPlaces(options, snapshots);
+  // What a run writes never goes over its script or what it reads.
+  std::vector<std::string> snapshotFiles;
+  if (script_) {
+    for (const ScriptCommand& c : *script_)
+      if (c.kind == ScriptCommand::Kind::Snap) snapshotFiles.push_back(SnapshotPath(options.snapshotDir, c.name));
+  }
+  if (std::string why = OutputPlaceError(options, snapshotFiles); !why.empty()) throw std::runtime_error(why);
   if (!options.traceFile.empty() && !trace.OpenFile(options.traceFile)) {
     throw std::runtime_error("cannot write the trace " + options.traceFile);
   }

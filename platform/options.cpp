@@ -1,14 +1,17 @@
 #include "platform/options.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace velta::platform {
 
@@ -207,6 +210,170 @@ std::string UserDataFolder() {
   }
   if (home.empty()) return "";
   return (fs::path(home) / ".local/share/velta").string();
+}
+
+namespace {
+
+// What a file or folder is, whatever names it has.
+using Identity = std::pair<dev_t, ino_t>;
+
+std::optional<Identity> IdentityOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return Identity{st.st_dev, st.st_ino};
+}
+
+// `path` with the symbolic links at its end followed as opening it for
+// writing follows them, a dangling one too (the file is made where it
+// points); the links on the way to it are followed by the system itself.
+fs::path FollowLinks(fs::path path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+// The folder that holds the entry `path` names.
+fs::path FolderOf(const fs::path& path) {
+  const fs::path parent = path.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+// The identities of `folder` and of every folder above it.
+std::vector<Identity> FolderAndAbove(const fs::path& folder) {
+  std::vector<Identity> chain;
+  std::error_code ec;
+  fs::path p = fs::canonical(folder, ec);
+  while (!ec) {
+    if (auto id = IdentityOf(p)) chain.push_back(*id);
+    if (p.parent_path() == p || p.parent_path().empty()) break;
+    p = p.parent_path();
+  }
+  return chain;
+}
+
+// Entries looked at in the folders a program reads, at most: beyond them a
+// file or folder reached only through a link from deep inside is not seen
+// (a real subfolder is, through the folders above the written file).
+constexpr std::size_t kMostEntriesLookedAt = 1 << 16;
+
+// A folder the program reads, and every folder and regular file it
+// reaches there, through links as well.
+struct ReadFolder {
+  std::string what;  // "the data folder DIR"
+  std::set<Identity> folders, files;
+};
+
+// Adds what `root` reaches to `read`, while `budget` entries last.
+void LookThrough(ReadFolder& read, const fs::path& root, std::size_t& budget) {
+  std::vector<fs::path> pending{root};
+  while (!pending.empty() && budget > 0) {
+    const fs::path folder = std::move(pending.back());
+    pending.pop_back();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end && budget > 0; it.increment(ec)) {
+      --budget;
+      struct stat st {};
+      if (::stat(it->path().c_str(), &st) != 0) continue;
+      const Identity id{st.st_dev, st.st_ino};
+      if (S_ISDIR(st.st_mode)) {
+        if (read.folders.insert(id).second) pending.push_back(it->path());
+      } else if (S_ISREG(st.st_mode)) {
+        read.files.insert(id);
+      }
+    }
+  }
+}
+
+std::vector<ReadFolder> FoldersRead(const Options& o) {
+  std::vector<std::pair<std::string, std::string>> named{{"the data folder " + o.dataDir, o.dataDir}};
+  if (!o.userDataDir.empty()) named.emplace_back("the user's folder " + o.userDataDir, o.userDataDir);
+  for (const auto& [letter, dir] : o.drives)
+    named.emplace_back("the folder of drive " + std::string(1, letter) + ":", dir);
+#ifdef __EMSCRIPTEN__
+  // The page's folders, whatever --data-dir says: the shipped data, and the
+  // saved files it keeps in the browser's storage (a file written in /data
+  // is copied there) and lays over the shipped ones at the next start.
+  named.emplace_back("the browser's data folder /data", "/data");
+  named.emplace_back("the browser's saved files /saved", "/saved");
+#endif
+  std::vector<ReadFolder> folders;
+  std::size_t budget = kMostEntriesLookedAt;
+  for (auto& [what, dir] : named) {
+    const fs::path path = dir.empty() ? fs::path(".") : fs::path(dir);
+    const std::optional<Identity> id = IdentityOf(path);
+    if (!id) continue;
+    ReadFolder read{std::move(what), {*id}, {}};
+    LookThrough(read, path, budget);
+    folders.push_back(std::move(read));
+  }
+  return folders;
+}
+
+// The folder of `folders` that `folder` is or lies inside (through links
+// too), or nullptr.
+const ReadFolder* Holding(const fs::path& folder, const std::vector<ReadFolder>& folders) {
+  const std::vector<Identity> chain = FolderAndAbove(folder);
+  for (const ReadFolder& f : folders) {
+    for (const Identity& id : chain)
+      if (f.folders.contains(id)) return &f;
+  }
+  return nullptr;
+}
+
+// The nearest folder that exists of `path` and the folders above it, links
+// followed.
+fs::path NearestExisting(fs::path path) {
+  path = FollowLinks(path.empty() ? fs::path(".") : path);
+  for (int up = 0; up < 4096; ++up) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) break;
+    fs::path above = FollowLinks(FolderOf(path));
+    if (above == path) break;
+    path = std::move(above);
+  }
+  return path;
+}
+
+// Why the file `path` (the trace, a snapshot) cannot be written, or empty.
+std::string FileRefusal(const std::string& what, const std::string& path, const std::optional<Identity>& script,
+                        const std::vector<ReadFolder>& folders) {
+  const fs::path target = FollowLinks(path);
+  const std::optional<Identity> id = IdentityOf(target);
+  if (id && script && *id == *script) return what + " is the script";
+  if (const ReadFolder* f = Holding(FolderOf(target), folders)) return what + " is inside " + f->what;
+  // Another name of a file there (a hard link, or a link from there).
+  if (id) {
+    for (const ReadFolder& f : folders)
+      if (f.files.contains(*id)) return what + " is a file of " + f.what;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string OutputPlaceError(const Options& o, const std::vector<std::string>& snapshotFiles) {
+  if (o.traceFile.empty() && snapshotFiles.empty()) return "";
+  const std::vector<ReadFolder> folders = FoldersRead(o);
+  const std::optional<Identity> script = o.scriptFile.empty() ? std::nullopt : IdentityOf(o.scriptFile);
+  if (!o.traceFile.empty()) {
+    if (std::string why = FileRefusal("the trace " + o.traceFile, o.traceFile, script, folders); !why.empty())
+      return why;
+  }
+  if (snapshotFiles.empty()) return "";
+  // The folder first, as the user named it; a folder still to be made
+  // counts as the folder it would be made in.
+  if (const ReadFolder* f = Holding(NearestExisting(o.snapshotDir), folders))
+    return "the snapshot folder " + o.snapshotDir + " is inside " + f->what;
+  for (const std::string& file : snapshotFiles) {
+    if (std::string why = FileRefusal("the snapshot " + file, file, script, folders); !why.empty()) return why;
+  }
+  return "";
 }
 
 }  // namespace velta::platform

@@ -44,6 +44,17 @@ struct DataFolders {
   std::string user;  // laid over it; empty: none
 };
 
+// Why what a run writes cannot go where the options put it, or empty when
+// it can. The trace file and `snapshotFiles` (the files of the script's
+// snapshots, none when it takes none) must not be the script or a file of
+// a folder the program reads (the data folder, the user's folder, a
+// drive's folder: the file itself through any of its names, or a new file
+// in one of them or their subfolders), and the snapshot folder must not be
+// one of those folders or lie inside one. Files and folders are compared
+// by what they are (device and inode), after every symbolic link on the
+// way is followed as writing them would follow it.
+std::string OutputPlaceError(const Options& o, const std::vector<std::string>& snapshotFiles);
+
 // The default data folders: the current directory when it holds the data
 // files (KvEga.Com) and is not the installed data folder; else, for an
 // installed program (its share/velta beside its bin/), that folder with the

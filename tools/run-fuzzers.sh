@@ -11,7 +11,7 @@ seconds=${1:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 seeds="$root/tests/fixtures/fuzz"
-targets="pcx fon videomode mapset coordinates facts script"
+targets="pcx fon videomode mapset coordinates facts editor_facts script"
 
 (cd "$root" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" --target $(for t in $targets; do printf "fuzz_%s " "$t"; done) -j6

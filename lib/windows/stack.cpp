@@ -528,6 +528,8 @@ bool GrabInterior(const WindowRecord& w, const Rect& next, Handle& picture) {
   return ok;
 }
 
+bool Show(WindowRecord& w, bool mayRefuse);
+
 void PutInterior(Handle& picture) {
   SetFullScreen();
   const Byte mode = GetPaintMode();
@@ -673,11 +675,13 @@ void OpenWindow(std::string_view title, Int16 x, Int16 y, Int16 width, Int16 hei
   WindowRecord& w = *wm.opened.emplace_back(std::make_unique<WindowRecord>());
   InitWindowRecord(w);
   DefineWindow(w, title, x, y, width, height, ok);
-  if (ok) {
-    ShowWindow(w);
-  } else {
-    FreeOpenedRecord(&w);
+  // A window that cannot be drawn for lack of memory fails as one that
+  // cannot be made: the caller's warning follows.
+  if (ok && !Show(w, true)) {
+    ReleaseWindow(w);
+    ok = false;
   }
+  if (!ok) FreeOpenedRecord(&w);
 }
 
 void CloseWindow() {
@@ -690,20 +694,42 @@ void CloseWindow() {
   ShowOrDeselect(top == wm.stack.rend() ? nullptr : *top);
 }
 
-void ShowWindow(WindowRecord& w) {
-  if (!w.defined || w.frame == nullptr) return;
+void ShowWindow(WindowRecord& w) { Show(w, false); }
+
+namespace {
+
+// Whether the memory of a saved drawing mode can be had now; drawing a
+// frame takes it, one mode at a time (the border, the title strip, the
+// interior), and gives it back.
+bool DrawingModeAvailable() {
+  const bool active = ErrorsOff();
+  Handle mode = 0;
+  GetWindMode(mode);
+  const bool available = mode != 0;
+  if (available) SetWindMode(mode);
+  ErrorsBackOn(active);
+  return available;
+}
+
+// ShowWindow; with `mayRefuse`, a window to be drawn anew that lacks the
+// memory to be drawn once its background is saved is not drawn, and
+// nothing on the screen changes (false): the window stays in the stack,
+// neither visible nor current, for the caller to release.
+bool Show(WindowRecord& w, bool mayRefuse) {
+  if (!w.defined || w.frame == nullptr) return false;
   const bool pointer = BeginDrawing();
   if (w.isCurrent) {
     SelectFrame(w);
     wm.current = &w;
     EndDrawing(pointer);
-    return;
+    return true;
   }
+  WindowRecord* const previous = wm.current;
   if (wm.current != nullptr) wm.current->isCurrent = false;
   if (wm.redrawInProgress && w.visible && OverlappedFromAbove(w)) {
     RedrawInPlace(w);
     EndDrawing(pointer);
-    return;
+    return true;
   }
   SelectFrame(w);
   const bool visibleBefore = w.visible;
@@ -719,6 +745,11 @@ void ShowWindow(WindowRecord& w) {
     }
   }
   Raise(w);
+  if (mayRefuse && !w.visible && !DrawingModeAvailable()) {
+    if (previous != nullptr) previous->isCurrent = true;
+    EndDrawing(pointer);
+    return false;
+  }
   bool contentsBack = false;
   if (w.contentsSaved && !w.intact) contentsBack = SwapInContents(w);
   // A window that becomes current without a redraw still takes its own
@@ -731,7 +762,10 @@ void ShowWindow(WindowRecord& w) {
   MakeCurrent(w);
   MarkOthers(w);
   EndDrawing(pointer);
+  return true;
 }
+
+}  // namespace
 
 void HideWindow(WindowRecord& w) {
   if (!w.defined || w.frame == nullptr) return;

@@ -80,6 +80,23 @@ run velta own <<<"${to_list}${play_first}${leave}"
 [ "$(texts own 'Область')" -ge 1 ] && [ "$(texts own 'Регион')" -eq 0 ] || fail "the user's facts were not played"
 [ ! -e "$user/\$VYR3.Tmp" ] || fail "the leftover in the user's folder was not erased"
 
+# 2b. A trace aimed at the user's folder or the shipped one, by its own name
+# or through a link, is refused (status 2) before anything is written.
+kept=$(sha256sum < "$user/asien.fak")
+ln -s "$user" "$scratch/to-user"
+ln -s "$user/asien.fak" "$scratch/to-facts"
+for trace in "$user/asien.fak" "$scratch/to-user/asien.fak" "$scratch/to-facts" "$user/new.jsonl" \
+             "$shipped/new.jsonl"; do
+  status=0
+  "$prefix/bin/velta" --headless --no-mouse --script="$scratch/own.txt" --trace="$trace" \
+    > "$scratch/refused.out" 2>&1 || status=$?
+  [ "$status" -eq 2 ] && grep -q "^velta: the trace $trace is " "$scratch/refused.out" ||
+    fail "--trace=$trace: status $status: $(cat "$scratch/refused.out")"
+done
+[ "$(sha256sum < "$user/asien.fak")" = "$kept" ] || fail "a refused trace changed the user's facts file"
+[ ! -e "$user/new.jsonl" ] && [ ! -e "$shipped/new.jsonl" ] || fail "a refused trace was made"
+rm "$scratch/to-user" "$scratch/to-facts"
+
 # 3. Screen images swapped to files while memory is short are written in
 # the user's folder: a run on a small heap makes the folder again.
 # Which heap makes a run swap depends on what the run holds in memory, so a

@@ -124,6 +124,48 @@ TEST(Options, TheUsersDataFolderFollowsXdgDataHome) {
   }
 }
 
+// The trace and the snapshots stay out of every folder the program reads,
+// the user's folder over the data folder among them, however they are
+// named; beside those folders they may go anywhere.
+TEST(Options, OutputsStayOutOfTheFoldersRead) {
+  velta::testing::TempDir dir;
+  dir.Write("share/velta/ASIEN.FAK", "shipped");
+  dir.Write("home/velta/ASIEN.FAK", "the user's own");
+  dir.MakeDir("home/velta/maps");
+  dir.MakeDir("elsewhere");
+  // A subfolder of the data folder that is a link to a folder elsewhere.
+  ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "share/velta/LINKED").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "home/velta").c_str(), (dir / "to-user").c_str()), 0);
+  Options o;
+  o.dataDir = dir / "share/velta";
+  o.userDataDir = dir / "home/velta";
+  const std::string user = "the user's folder " + o.userDataDir;
+  struct Case {
+    std::string trace;
+    std::string snapshots;  // with one snapshot, "a.png"
+    std::string error;
+  } cases[] = {
+      {dir / "home/velta/ASIEN.FAK", "", "the trace " + dir / "home/velta/ASIEN.FAK" + " is inside " + user},
+      {dir / "to-user/t.jsonl", "", "the trace " + dir / "to-user/t.jsonl" + " is inside " + user},
+      {dir / "home/velta/maps/t.jsonl", "", "the trace " + dir / "home/velta/maps/t.jsonl" + " is inside " + user},
+      {dir / "elsewhere/t.jsonl", "",
+       "the trace " + dir / "elsewhere/t.jsonl" + " is inside the data folder " + o.dataDir},
+      {"", dir / "home/velta", "the snapshot folder " + dir / "home/velta" + " is inside " + user},
+      {"", dir / "to-user/new", "the snapshot folder " + dir / "to-user/new" + " is inside " + user},
+      {dir / "home/t.jsonl", dir / "share", ""},
+      {"/dev/null", dir / "home", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trace + " " + c.snapshots);
+    o.traceFile = c.trace;
+    o.snapshotDir = c.snapshots;
+    std::vector<std::string> snaps;
+    if (!c.snapshots.empty()) snaps.push_back(c.snapshots + "/a.png");
+    EXPECT_EQ(OutputPlaceError(o, snaps), c.error);
+  }
+}
+
 // Every option that --help and the manual page describe is one the
 // programs take.
 TEST(Options, EveryDescribedOptionIsTaken) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
@@ -199,8 +200,15 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
   // never quoted; what a run writes never replaces its script or data.
   dir.Write("secret", "root:the-hash-of-a-password:19000:0:99999:7:::\n");
   dir.Write("ok.txt", "snap one\n");
-  dir.MakeDir("data");
+  dir.Write("data/KEEP.FAK", "facts");
   const std::string data = "--data-dir=" + dir / "data";
+  // Other names of the script and of the data, and links into the data.
+  ASSERT_EQ(::link((dir / "ok.txt").c_str(), (dir / "ok-too.txt").c_str()), 0);
+  ASSERT_EQ(::link((dir / "data/KEEP.FAK").c_str(), (dir / "keep-too").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "data/NEW.FAK").c_str(), (dir / "dangling").c_str()), 0);
+  ASSERT_EQ(::symlink("data", (dir / "to-data").c_str()), 0);
+  dir.MakeDir("shots");
+  ASSERT_EQ(::symlink((dir / "data/KEEP.FAK").c_str(), (dir / "shots/one.png").c_str()), 0);
   struct Refusal {
     std::vector<std::string> args;
     std::string message;
@@ -214,6 +222,15 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
        "the trace " + dir / "data/EUROPA.FAK" + " is inside the data folder " + dir / "data"},
       {{data, "--script=" + dir / "ok.txt", "--snapshots=" + dir / "data/shots"},
        "the snapshot folder " + dir / "data/shots" + " is inside the data folder " + dir / "data"},
+      {{data, "--script=" + dir / "ok.txt", "--trace=" + dir / "ok-too.txt"}, "the trace " + dir / "ok-too.txt" + " is the script"},
+      {{data, "--trace=" + dir / "keep-too"}, "the trace " + dir / "keep-too" + " is a file of the data folder " + dir / "data"},
+      {{data, "--trace=" + dir / "dangling"}, "the trace " + dir / "dangling" + " is inside the data folder " + dir / "data"},
+      {{data, "--trace=" + dir / "to-data/t.jsonl"},
+       "the trace " + dir / "to-data/t.jsonl" + " is inside the data folder " + dir / "data"},
+      {{data, "--script=" + dir / "ok.txt", "--snapshots=" + dir / "to-data"},
+       "the snapshot folder " + dir / "to-data" + " is inside the data folder " + dir / "data"},
+      {{data, "--script=" + dir / "ok.txt", "--snapshots=" + dir / "shots"},
+       "the snapshot " + dir / "shots/one.png" + " is inside the data folder " + dir / "data"},
   };
   for (const Refusal& c : refusals) {
     SCOPED_TRACE(c.message);
@@ -226,7 +243,9 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
     EXPECT_EQ(err, "velta: " + c.message + "\n");
   }
   EXPECT_EQ(dir.Read("ok.txt"), "snap one\n");
+  EXPECT_EQ(dir.Read("data/KEEP.FAK"), "facts");
   EXPECT_FALSE(dir.Exists("data/EUROPA.FAK"));
+  EXPECT_FALSE(dir.Exists("data/NEW.FAK"));
 
   // Output that cannot be written is a failed run, said on the console.
   dir.Write("snap.txt", "snap one\nkey a\n");

@@ -473,6 +473,40 @@ TEST(Nesting, AFailingOpenLeavesTheCurrentWindowAndFreesTheRecord) {
   EXPECT_EQ(StackDepth(), 1);
 }
 
+// However little memory is left beside its record (taken without a test),
+// a window opened over another is either drawn whole or not opened at all,
+// with the screen and the heap as they were: the memory its frame takes while it is drawn (the saved drawing
+// modes) is never first used up by the saving of its background.
+TEST(Nesting, AnOpenThatCannotBeDrawnFailsLikeOneThatCannotBeMade) {
+  WindowScreen s;
+  WindowRecord* box = Open("Box", 200, 100, 240, 120);
+  auto& heap = s.g().host().heap;
+  const std::size_t capacity = heap.Capacity();
+  const std::size_t used = heap.Used();
+  const Pixels before = ScreenPixels();
+  int opened = 0, refused = 0;
+  for (std::size_t spare = kWindowRecordSize; spare < 2600; spare += 4) {
+    SCOPED_TRACE(spare);
+    heap.SetCapacity(used + spare);
+    bool ok = false;
+    ASSERT_EQ(HaltCode([&] { OpenWindow("Two", 240, 120, 80, 40, ok); }), -1);
+    if (ok) {
+      ++opened;
+      EXPECT_TRUE(CurrentWindow() != box && CurrentWindow()->visible);
+      // (A background swapped to a file may lack the memory to come back.)
+      ASSERT_EQ(HaltCode([] { CloseWindow(); }), -1);
+    } else {
+      ++refused;
+      ASSERT_EQ(Differences(ScreenPixels(), before), 0u);
+    }
+    ASSERT_EQ(CurrentWindow(), box);
+    ASSERT_EQ(heap.Used(), used);
+  }
+  heap.SetCapacity(capacity);
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
+}
+
 // ---- the text area and text output
 
 TEST(TextArea, InteriorStartsOnAByteBoundaryInsideTheBorderAndTitle) {
