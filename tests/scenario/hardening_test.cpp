@@ -93,43 +93,62 @@ TEST(Hardening, EveryWayOutOfTheQuitQuestionFreesItAndRemovesItsTemporaryFile) {
   // reports them otherwise when this test ends.
 }
 
-// Raises `signal` at the first idle point after the script has run out,
-// while the game waits in its quit question.
+// Raises `signal` (`times` times in a row, as timeout(1) sends it to the
+// program and to its process group) at the first idle point after the
+// script has run out, while the game waits in its quit question.
 class SignallingBackend final : public platform::Backend {
  public:
-  explicit SignallingBackend(int signal) : signal_(signal) {}
+  SignallingBackend(int signal, int times) : signal_(signal), times_(times) {}
   void Present(const platform::FrameView&, const platform::MouseDevice&) override {
     if (!raised_ && !platform::TheHost().ScriptActive()) {
       raised_ = true;
-      std::raise(signal_);
+      for (int i = 0; i < times_; ++i) std::raise(signal_);
     }
   }
   bool Wait(platform::Host&, std::optional<std::uint64_t>) override { return false; }
 
  private:
   int signal_;
+  int times_;
   bool raised_ = false;
 };
 
 TEST(Hardening, ASignalEndsThroughTheExitPathWithItsStatus) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  struct Case {
+    int signal;
+    int times;
+    bool ignoredAtStart;  // as under nohup
+  } cases[] = {
+      {SIGTERM, 1, false}, {SIGINT, 1, false}, {SIGHUP, 1, false},
+      {SIGTERM, 2, false},  // two at once are one
+      {SIGHUP, 1, true},    // stays ignored: the script runs out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.signal) + " x" + std::to_string(c.times) + (c.ignoredAtStart ? ", ignored" : ""));
     GameDrive drive;
     velta::testing::TempDir run;  // the script and the trace, apart from the data
     run.Write("script.txt", kToQuitQuestion);
     std::vector<std::string> seen;
+    struct sigaction before {};
+    if (c.ignoredAtStart) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigaction(c.signal, &ignore, &before);
+    }
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int status = platform::RunProgram(
         {"velta", "--data-dir=" + drive.path(), kSwappingHeap, "--script=" + run / "script.txt",
          "--trace=" + run / "trace.jsonl"},
         GameNotingTemporaryFiles(drive.path(), seen),
-        [signal](const platform::Options&) { return std::make_unique<SignallingBackend>(signal); });
+        [c](const platform::Options&) { return std::make_unique<SignallingBackend>(c.signal, c.times); });
     ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 128 + signal);
-    EXPECT_EQ(err, "ended by signal " + std::to_string(signal) + "\n");
-    EXPECT_EQ(TracedExitCode(run.Read("trace.jsonl")), 128 + signal);
+    if (c.ignoredAtStart) sigaction(c.signal, &before, nullptr);
+    const int expected = c.ignoredAtStart ? 3 : 128 + c.signal;
+    EXPECT_EQ(status, expected);
+    EXPECT_EQ(err, c.ignoredAtStart ? "script exhausted\n" : "ended by signal " + std::to_string(c.signal) + "\n");
+    EXPECT_EQ(TracedExitCode(run.Read("trace.jsonl")), expected);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_TRUE(TemporaryFiles(drive.path()).empty());
   }
