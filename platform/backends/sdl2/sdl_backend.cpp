@@ -276,6 +276,8 @@ class Window final : public Backend {
       case SDL_MOUSEBUTTONUP:
         return DeliverButton(host, event.button);
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE || event.window.event == SDL_WINDOWEVENT_ENTER)
+          return DeliverAway(host, event.window.event == SDL_WINDOWEVENT_LEAVE);
         Redraw(event.window);
         return false;
       default:
@@ -303,13 +305,24 @@ class Window final : public Backend {
     return !bytes.empty();
   }
 
-  // Moves the pointer to the frame pixel under window position (x, y).
+  // Moves the pointer to the frame pixel under window position (x, y); a
+  // position outside the window (the pointer left it, or drags outside it)
+  // is away.
   bool DeliverPointer(Host& host, int x, int y) {
     if (!host.mouse.Installed()) return false;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     const FramePoint p = OutputToFrame(x, y, AspectBox(w, h), presenter_.FrameWidth(), presenter_.FrameHeight());
     host.mouse.MoveTo(p.x, p.y);
+    host.mouse.SetAway(x < 0 || y < 0 || x >= w || y >= h);
+    return true;
+  }
+
+  // The pointer has left the window or come back into it: input, so that a
+  // loop that follows the pointer sees it at once.
+  static bool DeliverAway(Host& host, bool away) {
+    if (!host.mouse.Installed()) return false;
+    host.mouse.SetAway(away);
     return true;
   }
 
