@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -46,9 +47,11 @@ constexpr int kDefaultFrameHeight = 350;
 constexpr int kSignalCheckMs = 200;
 
 // Set when the connection to the X display is lost: from then on nothing is
-// drawn or taken from SDL, and the host ends the program.
+// drawn or taken from SDL, and the host ends the program. Xlib notes it when
+// it reads, the window's watch thread when the server closes the connection.
 struct DisplayState {
-  bool lost = false;
+  std::atomic<bool> lost = false;
+  int fd = -1;  // the connection to the X server, or -1
 } display;
 
 int NoteLostDisplay(Display*) {
@@ -68,6 +71,7 @@ void SurviveLostDisplay(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSetIOErrorHandler(NoteLostDisplay);
   XSetIOErrorExitHandler(info.info.x11.display, StayAfterLostDisplay, nullptr);
+  display.fd = ConnectionNumber(info.info.x11.display);
 }
 
 struct SdlDeleter {
@@ -190,7 +194,10 @@ class Window final : public Backend {
       : lease_(std::move(lease)), window_(std::move(window)) {
     StartSignalWatch();
   }
-  ~Window() override { StopSignalWatch(); }
+  ~Window() override {
+    StopSignalWatch();
+    display.fd = -1;
+  }
 
   // Only the rows that changed go to the screen. Pumping here keeps the
   // window answering the desktop in scripted runs, whose input comes from
@@ -241,6 +248,13 @@ class Window final : public Backend {
         const std::uint64_t now = host.Now();
         timeout = static_cast<int>(std::min<std::uint64_t>(now < *deadlineMs ? *deadlineMs - now : 0, longest));
       }
+      // Over X the wait sleeps on the connection itself, so that its end is
+      // seen: SDL's own wait would find a broken connection readable again
+      // and again, at full speed, and never return without a deadline.
+      if (display.fd >= 0 && timeout != 0) {
+        if (!SleepOnConnection(timeout)) break;
+        timeout = 0;
+      }
       if (SDL_WaitEventTimeout(&event, timeout) && !display.lost) {
         delivered = Deliver(host, event);
         delivered = DeliverQueued(host) || delivered;
@@ -251,6 +265,21 @@ class Window final : public Backend {
   }
 
  private:
+  // Sleeps until the X connection has something to read, a signal to end is
+  // noted, or `timeoutMs` (-1: no limit) has passed, unless events are
+  // waiting already (in SDL's queue, or read from the connection by Xlib).
+  // False when the server has closed the connection: the display is lost.
+  static bool SleepOnConnection(int timeoutMs) {
+    SDL_PumpEvents();
+    if (display.lost) return false;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    pollfd fds[2] = {{display.fd, POLLIN | POLLRDHUP, 0}, {TerminationSignalWakeFd(), POLLIN, 0}};
+    while (::poll(fds, 2, timeoutMs) < 0 && errno == EINTR) {
+    }
+    if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) display.lost = true;
+    return !display.lost;
+  }
+
   // The events already in SDL's queue, without asking the desktop for more.
   bool DeliverQueued(Host& host) {
     bool delivered = false;
@@ -370,7 +399,6 @@ class Window final : public Backend {
     redrawPending_ = true;
   }
 
-  // Destroyed in reverse order: the window before SDL.
   // A thread that sleeps until a signal to end is noted and then puts an
   // event in SDL's queue, which wakes the wait; without one (no handlers,
   // no thread) the waits look for a signal every kSignalCheckMs.
@@ -410,6 +438,7 @@ class Window final : public Backend {
     }
   }
 
+  // Destroyed in reverse order: the window before SDL.
   std::thread watch_;
   int stopWatch_[2] = {-1, -1};
   std::unique_ptr<VideoLease> lease_;
