@@ -164,7 +164,7 @@ Host::Host(Options opts, std::unique_ptr<Backend> backend, std::optional<std::st
   }
   if (clock.IsVirtual()) {
     script_ = LoadScript(options, scriptText);
-    if (script_->empty()) scriptEndedAt_ = Now();
+    if (script_->empty()) scriptEndedAt_ = Passed();
   }
   const bool snapshots = script_ && std::any_of(script_->begin(), script_->end(), [](const ScriptCommand& c) {
                            return c.kind == ScriptCommand::Kind::Snap;
@@ -475,7 +475,7 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
   // The minute of an exhausted script counts from when the program has
   // taken the last of its input: keys (or a click) it has not read yet keep
   // it going, a millisecond a poll.
-  if (InputWaiting()) scriptEndedAt_ = Now();
+  if (InputWaiting()) scriptEndedAt_ = Passed();
   std::uint64_t now = Now();
   const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
   std::uint64_t target = limit;
@@ -487,7 +487,7 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
 
 void Host::PopScriptCommand() {
   script_->pop_front();
-  if (script_->empty()) scriptEndedAt_ = Now();
+  if (script_->empty()) scriptEndedAt_ = Passed();
 }
 
 std::optional<std::uint64_t> Host::ScriptExhaustedAt() const {
@@ -497,14 +497,19 @@ std::optional<std::uint64_t> Host::ScriptExhaustedAt() const {
 
 // Lets virtual time pass towards `target` after the script has ended; the
 // run ends when the limit is reached. The limit is reported once: a later
-// idle point (an exit procedure's) only ends again.
+// idle point (an exit procedure's) only ends again. Time that the stopped
+// clock cannot take still counts towards the limit, so that a program
+// polling at the clock's end comes to its own end first, as it would
+// anywhere else, or is ended a minute later.
 void Host::PassExhaustedTime(std::uint64_t target) {
-  std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
-  std::uint64_t now = Now();
-  if (now >= limit) throw HaltSignal{0};
-  clock.Advance(std::min(target, limit) - now);
-  // At the end of the calendar no more time can pass: the limit is reached.
-  if (Now() < limit && !clock.AtEnd()) return;
+  const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
+  const std::uint64_t passed = Passed();
+  if (passed >= limit) throw HaltSignal{0};
+  const std::uint64_t now = Now();
+  const std::uint64_t step = std::min(target > now ? target - now : 0, limit - passed);
+  clock.Advance(step);
+  pastEndMs_ += step - (Now() - now);
+  if (Passed() < limit) return;
   *err << "script exhausted\n";
   err->flush();
   exit.ForceStatus(3);

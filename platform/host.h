@@ -97,6 +97,9 @@ class Host {
   // The request lapses when the moment has passed.
   void WakeBy(std::uint64_t deadlineMs) { wakeBy_ = deadlineMs; }
   std::uint64_t Now() const { return clock.NowMs(); }
+  // The moment `ms` from now, for a time limit: never past the end of the
+  // virtual clock, where every time limit has come.
+  std::uint64_t Deadline(std::uint64_t ms) const { return clock.Later(ms); }
 
   // ---- the screen
   void SetFrameSource(const FrameSource* source) { frameSource_ = source; }
@@ -147,10 +150,14 @@ class Host {
   // When the script has ended: the time its last command was taken.
   std::optional<std::uint64_t> ScriptExhaustedAt() const;
   void PassExhaustedTime(std::uint64_t targetMs);
+  // The virtual time that has passed, with what passed after the clock had
+  // stopped at its end.
+  std::uint64_t Passed() const { return Now() + pastEndMs_; }
 
   std::unique_ptr<Backend> backend_;
   std::optional<std::deque<ScriptCommand>> script_;
-  std::optional<std::uint64_t> scriptEndedAt_;
+  std::optional<std::uint64_t> scriptEndedAt_;  // in Passed() time
+  std::uint64_t pastEndMs_ = 0;
   const FrameSource* frameSource_ = nullptr;
   std::uint64_t presentedVersion_ = ~0ull;
   int presentedMouseX_ = -1, presentedMouseY_ = -1;

@@ -136,7 +136,7 @@ void UnmarkCountry(int n, int phase) {
 
 void Pause(Word ms) {
   auto& host = platform::TheHost();
-  const std::uint64_t deadline = host.Now() + ms;
+  const std::uint64_t deadline = host.Deadline(ms);
   // The polls below sleep no longer than the pause; the timed wait sleeps
   // until its end or the player's input.
   host.WakeBy(deadline);

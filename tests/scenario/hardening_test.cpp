@@ -62,10 +62,11 @@ int TracedExitCode(const std::string& trace) {
   return std::regex_search(trace, m, exitLine) ? std::stoi(m[1]) : -1;
 }
 
-long TracedExitTime(const std::string& trace) {
+// The exit line's time; 0 without one.
+std::uint64_t TracedExitTime(const std::string& trace) {
   std::smatch m;
   static const std::regex exitLine(R"re(\{"t":(\d+),"ev":"exit")re");
-  return std::regex_search(trace, m, exitLine) ? std::stol(m[1]) : -1;
+  return std::regex_search(trace, m, exitLine) ? std::stoull(m[1]) : 0;
 }
 
 TEST(Hardening, EveryWayOutOfTheQuitQuestionFreesItAndRemovesItsTemporaryFile) {
@@ -244,13 +245,28 @@ TEST(Hardening, DataFilesThatAreNotRegularFilesOrFailToReadAreMissingOnes) {
   }
 }
 
+// Past the virtual clock's end (2^63 ms: three of the longest waits) the
+// rest of the script still runs and the program comes to its own end: the
+// closing screen's time limit, which lies beyond, has come at once.
 TEST(Hardening, ScriptedWaitsOfAnyLengthPassAtOnceAndRepeatExactly) {
-  for (const char* wait : {"999999999999", "18446744073709551615"}) {
-    SCOPED_TRACE(wait);
-    const std::string script = std::string("key Enter\nwait ") + wait + "\nkey Esc\nkey j\n";
+  const std::string longest = "wait 18446744073709551615\n";
+  const std::uint64_t end = std::uint64_t{1} << 63;
+  const struct {
+    std::string waits;
+    std::uint64_t exitFrom, exitTo;  // the exit line's time
+  } cases[] = {
+      {"wait 999999999999\n", 999999999999 + 9000, 999999999999 + 10000},
+      {longest, (std::uint64_t{1} << 62) + 9000, (std::uint64_t{1} << 62) + 10000},
+      {longest + longest + longest, end, end},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.waits);
+    const std::string script = "key Enter\n" + c.waits + "key Esc\nkey n\nkey Esc\nkey j\n";
     auto first = platform::RunInProcess(VeltaProgram(), {}, script);
     EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_GE(TracedExitTime(first.trace), 999999999999L + 9000);
+    EXPECT_NE(first.trace.find("V E L T A"), std::string::npos) << "the closing screen";
+    EXPECT_GE(TracedExitTime(first.trace), c.exitFrom);
+    EXPECT_LE(TracedExitTime(first.trace), c.exitTo);
     auto second = platform::RunInProcess(VeltaProgram(), {}, script);
     EXPECT_EQ(second.trace, first.trace);
   }
