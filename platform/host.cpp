@@ -485,6 +485,50 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
   return false;
 }
 
+std::uint64_t Host::RoundBegins() {
+  const bool waiting = ScriptActive() && script_->front().kind == ScriptCommand::Kind::Wait && keys.Empty() &&
+                       !closeRequested && !InputWaiting();
+  if (!waiting) {
+    round_.reset();
+    alikeRounds_ = 0;
+    return 0;
+  }
+  ScriptCommand& wait = script_->front();
+  // Mouse reads in a row past the fourth all count alike.
+  RoundMark mark{Now(), wait.ms, script_->size(), emptyPolls_, afterInput_, std::nullopt,
+                 lastMouseRead_, std::min(sameMouseReads_, kSameMouseReadsBeforeIdle), mouseReadValid_};
+  if (wakeBy_) mark.wakeIn = static_cast<std::int64_t>(*wakeBy_ - mark.at);
+  const auto alike = [](const RoundMark& a, const RoundMark& b) {
+    return a.commands == b.commands && a.emptyPolls == b.emptyPolls && a.afterInput == b.afterInput &&
+           a.wakeIn == b.wakeIn && a.lastMouseRead.bx == b.lastMouseRead.bx &&
+           a.lastMouseRead.cx == b.lastMouseRead.cx && a.lastMouseRead.dx == b.lastMouseRead.dx &&
+           a.sameMouseReads == b.sameMouseReads && a.mouseReadValid == b.mouseReadValid;
+  };
+  if (round_ && alike(*round_, mark) && mark.at > round_->at && round_->waitLeft - mark.waitLeft == mark.at - round_->at) {
+    const std::uint64_t length = mark.at - round_->at;
+    alikeRounds_ = length == roundMs_ ? alikeRounds_ + 1 : 0;
+    roundMs_ = length;
+  } else {
+    alikeRounds_ = 0;
+    roundMs_ = 0;
+  }
+  // Whole rounds that end before the wait does, the last of them left to
+  // run; and no further than the clock can go.
+  const std::uint64_t rounds = alikeRounds_ >= 1 ? (mark.waitLeft - 1) / roundMs_ : 0;
+  std::uint64_t passed = 0;
+  if (rounds >= 2 && clock.Later((rounds - 1) * roundMs_) == mark.at + (rounds - 1) * roundMs_) {
+    passed = rounds - 1;
+    const std::uint64_t skipped = passed * roundMs_;
+    clock.Advance(skipped);
+    wait.ms -= skipped;
+    mark.at += skipped;
+    mark.waitLeft -= skipped;
+    if (wakeBy_) wakeBy_ = *wakeBy_ + skipped;
+  }
+  round_ = mark;
+  return passed;
+}
+
 void Host::PopScriptCommand() {
   script_->pop_front();
   if (script_->empty()) scriptEndedAt_ = Passed();

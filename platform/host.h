@@ -130,6 +130,19 @@ class Host {
   // that they outlive the program's exit procedures.
   void AdoptResident(std::shared_ptr<void> component) { residents_.push_back(std::move(component)); }
 
+  // A loop that repeats one round while no input comes (the blinking: a
+  // mark off, a pause, the mark on, a pause) calls this at the start of
+  // every round. A round must leave the program as it found it (its screen
+  // and its state), write nothing to the trace, and read the clock only to
+  // time its pauses. In a scripted run, once two rounds in a row have taken
+  // the same time from the script's current wait and left the host alike
+  // (no command taken, the same polls and mouse reads), every round after
+  // them would repeat them exactly until that wait nears its end: those
+  // rounds but the last pass at once, the clock and the wait moving on by
+  // their time, so that a long wait costs no more than a short one. Returns
+  // how many rounds passed so.
+  std::uint64_t RoundBegins();
+
   // True while a script still has commands.
   bool ScriptActive() const { return script_.has_value() && !script_->empty(); }
   bool Scripted() const { return script_.has_value(); }
@@ -158,6 +171,21 @@ class Host {
   std::optional<std::deque<ScriptCommand>> script_;
   std::optional<std::uint64_t> scriptEndedAt_;  // in Passed() time
   std::uint64_t pastEndMs_ = 0;
+  // The host as a repeating round found it (RoundBegins).
+  struct RoundMark {
+    std::uint64_t at = 0;        // the clock
+    std::uint64_t waitLeft = 0;  // of the script's current wait
+    std::size_t commands = 0;
+    int emptyPolls = 0;
+    bool afterInput = false;
+    std::optional<std::int64_t> wakeIn;  // the wake moment, from `at` (a moment past: below 0)
+    Regs lastMouseRead{};
+    int sameMouseReads = 0;
+    bool mouseReadValid = false;
+  };
+  std::optional<RoundMark> round_;
+  std::uint64_t roundMs_ = 0;  // the length of the last round
+  int alikeRounds_ = 0;        // rounds in a row of that length that left the host alike
   const FrameSource* frameSource_ = nullptr;
   std::uint64_t presentedVersion_ = ~0ull;
   int presentedMouseX_ = -1, presentedMouseY_ = -1;

@@ -150,6 +150,9 @@ void BlinkCountry(int n, BlinkEnd end) {
   }
   auto ended = [end] { return KeyWaiting() || (end == BlinkEnd::AnswerAwaited ? MouseChanged() : MouseButtonDown()); };
   do {
+    // Each round leaves the arrow drawn as it found it: a scripted wait
+    // passes the rounds that repeat at once.
+    platform::TheHost().RoundBegins();
     UnmarkCountry(n, 1);
     Pause(kBlinkMs);
     MarkCountry(n, 1);
