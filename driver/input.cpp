@@ -38,7 +38,7 @@ Byte ScanOfChar(Byte ch) {
 // key is consumed whole and gives 0.
 void Driver::WaitKey(Word limitMs, Byte& key) {
   platform::Host& host = s_->host;
-  const std::uint64_t deadline = host.Now() + limitMs;
+  const std::uint64_t deadline = host.Deadline(limitMs);
   key = 0;
   for (;;) {
     if (!host.keys.Empty()) {

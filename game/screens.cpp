@@ -38,7 +38,7 @@ void PutEmblem(Int16 x, Int16 y) {
 // or the end of `limitMs`.
 void WaitKeyClickOrTime(Word limitMs) {
   auto& host = platform::TheHost();
-  const std::uint64_t deadline = host.Now() + limitMs;
+  const std::uint64_t deadline = host.Deadline(limitMs);
   host.WakeBy(deadline);
   while (host.Now() < deadline) {
     if (KeyWaiting()) {

@@ -84,6 +84,12 @@ void Clock::Advance(std::uint64_t ms) {
 
 bool Clock::AtEnd() const { return virtual_ && virtualMs_ >= kVirtualEndMs; }
 
+std::uint64_t Clock::Later(std::uint64_t ms) const {
+  const std::uint64_t now = NowMs();
+  const std::uint64_t last = virtual_ ? kVirtualEndMs : ~std::uint64_t{0};
+  return ms > last - std::min(now, last) ? last : now + ms;
+}
+
 // The clock's instant as milliseconds since 1970, within DOS's calendar.
 std::int64_t Clock::CalendarMs() const {
   const std::uint64_t now = NowMs();

@@ -27,6 +27,10 @@ class Clock {
   void Advance(std::uint64_t ms);
   // Whether the virtual clock has stopped.
   bool AtEnd() const;
+  // The moment `ms` from now. On the virtual clock it is never past the
+  // clock's end: a moment asked for beyond it has come when the clock
+  // stops, so that a loop waiting for it ends.
+  std::uint64_t Later(std::uint64_t ms) const;
 
   // The DOS system clock (function 2Ch / 2Ah).
   DosTime Time() const;

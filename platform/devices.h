@@ -70,6 +70,12 @@ class MouseDevice {
   // Input from the backend or the script, in screen pixels (y downward).
   void MoveTo(int x, int y);
   void SetButton(int button, bool down);
+  // Whether the user's pointer has left the window (a backend with a real
+  // pointer says so): the driver's pointer then stands where it was kept, on
+  // the screen's edge, and points at nothing there. No INT 33h function
+  // reports it.
+  bool Away() const { return away_; }
+  void SetAway(bool away) { away_ = away; }
 
  private:
   bool installed_;
@@ -79,6 +85,7 @@ class MouseDevice {
   int screenWidth_ = 640, screenHeight_ = 200;
   Word buttons_ = 0;
   Word pressedSinceRead_ = 0;  // buttons that went down since function 3
+  bool away_ = false;
 };
 
 // The video BIOS of the adapter named by --adapter, answering the requests

@@ -132,7 +132,7 @@ Host::Host(Options opts, std::unique_ptr<Backend> backend, std::optional<std::st
   }
   if (clock.IsVirtual()) {
     script_ = LoadScript(options, scriptText);
-    if (script_->empty()) scriptEndedAt_ = Now();
+    if (script_->empty()) scriptEndedAt_ = Passed();
   }
   // What a run writes never goes over its script or what it reads.
   std::vector<std::string> snapshotFiles;
@@ -446,7 +446,7 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
   // The minute of an exhausted script counts from when the program has
   // taken the last of its input: keys (or a click) it has not read yet keep
   // it going, a millisecond a poll.
-  if (InputWaiting()) scriptEndedAt_ = Now();
+  if (InputWaiting()) scriptEndedAt_ = Passed();
   std::uint64_t now = Now();
   const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
   std::uint64_t target = limit;
@@ -456,9 +456,53 @@ bool Host::IdleScripted(IdleKind kind, std::uint64_t deadlineMs) {
   return false;
 }
 
+std::uint64_t Host::RoundBegins() {
+  const bool waiting = ScriptActive() && script_->front().kind == ScriptCommand::Kind::Wait && keys.Empty() &&
+                       !closeRequested && !InputWaiting();
+  if (!waiting) {
+    round_.reset();
+    alikeRounds_ = 0;
+    return 0;
+  }
+  ScriptCommand& wait = script_->front();
+  // Mouse reads in a row past the fourth all count alike.
+  RoundMark mark{Now(), wait.ms, script_->size(), emptyPolls_, afterInput_, std::nullopt,
+                 lastMouseRead_, std::min(sameMouseReads_, kSameMouseReadsBeforeIdle), mouseReadValid_};
+  if (wakeBy_) mark.wakeIn = static_cast<std::int64_t>(*wakeBy_ - mark.at);
+  const auto alike = [](const RoundMark& a, const RoundMark& b) {
+    return a.commands == b.commands && a.emptyPolls == b.emptyPolls && a.afterInput == b.afterInput &&
+           a.wakeIn == b.wakeIn && a.lastMouseRead.bx == b.lastMouseRead.bx &&
+           a.lastMouseRead.cx == b.lastMouseRead.cx && a.lastMouseRead.dx == b.lastMouseRead.dx &&
+           a.sameMouseReads == b.sameMouseReads && a.mouseReadValid == b.mouseReadValid;
+  };
+  if (round_ && alike(*round_, mark) && mark.at > round_->at && round_->waitLeft - mark.waitLeft == mark.at - round_->at) {
+    const std::uint64_t length = mark.at - round_->at;
+    alikeRounds_ = length == roundMs_ ? alikeRounds_ + 1 : 0;
+    roundMs_ = length;
+  } else {
+    alikeRounds_ = 0;
+    roundMs_ = 0;
+  }
+  // Whole rounds that end before the wait does, the last of them left to
+  // run; and no further than the clock can go.
+  const std::uint64_t rounds = alikeRounds_ >= 1 ? (mark.waitLeft - 1) / roundMs_ : 0;
+  std::uint64_t passed = 0;
+  if (rounds >= 2 && clock.Later((rounds - 1) * roundMs_) == mark.at + (rounds - 1) * roundMs_) {
+    passed = rounds - 1;
+    const std::uint64_t skipped = passed * roundMs_;
+    clock.Advance(skipped);
+    wait.ms -= skipped;
+    mark.at += skipped;
+    mark.waitLeft -= skipped;
+    if (wakeBy_) wakeBy_ = *wakeBy_ + skipped;
+  }
+  round_ = mark;
+  return passed;
+}
+
 void Host::PopScriptCommand() {
   script_->pop_front();
-  if (script_->empty()) scriptEndedAt_ = Now();
+  if (script_->empty()) scriptEndedAt_ = Passed();
 }
 
 std::optional<std::uint64_t> Host::ScriptExhaustedAt() const {
@@ -468,14 +512,19 @@ std::optional<std::uint64_t> Host::ScriptExhaustedAt() const {
 
 // Lets virtual time pass towards `target` after the script has ended; the
 // run ends when the limit is reached. The limit is reported once: a later
-// idle point (an exit procedure's) only ends again.
+// idle point (an exit procedure's) only ends again. Time that the stopped
+// clock cannot take still counts towards the limit, so that a program
+// polling at the clock's end comes to its own end first, as it would
+// anywhere else, or is ended a minute later.
 void Host::PassExhaustedTime(std::uint64_t target) {
-  std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
-  std::uint64_t now = Now();
-  if (now >= limit) throw HaltSignal{0};
-  clock.Advance(std::min(target, limit) - now);
-  // At the end of the calendar no more time can pass: the limit is reached.
-  if (Now() < limit && !clock.AtEnd()) return;
+  const std::uint64_t limit = *ScriptExhaustedAt() + kExhaustedLimitMs;
+  const std::uint64_t passed = Passed();
+  if (passed >= limit) throw HaltSignal{0};
+  const std::uint64_t now = Now();
+  const std::uint64_t step = std::min(target > now ? target - now : 0, limit - passed);
+  clock.Advance(step);
+  pastEndMs_ += step - (Now() - now);
+  if (Passed() < limit) return;
   *err << "script exhausted\n";
   err->flush();
   exit.ForceStatus(3);

@@ -97,6 +97,9 @@ class Host {
   // The request lapses when the moment has passed.
   void WakeBy(std::uint64_t deadlineMs) { wakeBy_ = deadlineMs; }
   std::uint64_t Now() const { return clock.NowMs(); }
+  // The moment `ms` from now, for a time limit: never past the end of the
+  // virtual clock, where every time limit has come.
+  std::uint64_t Deadline(std::uint64_t ms) const { return clock.Later(ms); }
 
   // ---- the screen
   void SetFrameSource(const FrameSource* source) { frameSource_ = source; }
@@ -127,6 +130,19 @@ class Host {
   // that they outlive the program's exit procedures.
   void AdoptResident(std::shared_ptr<void> component) { residents_.push_back(std::move(component)); }
 
+  // A loop that repeats one round while no input comes (the blinking: a
+  // mark off, a pause, the mark on, a pause) calls this at the start of
+  // every round. A round must leave the program as it found it (its screen
+  // and its state), write nothing to the trace, and read the clock only to
+  // time its pauses. In a scripted run, once two rounds in a row have taken
+  // the same time from the script's current wait and left the host alike
+  // (no command taken, the same polls and mouse reads), every round after
+  // them would repeat them exactly until that wait nears its end: those
+  // rounds but the last pass at once, the clock and the wait moving on by
+  // their time, so that a long wait costs no more than a short one. Returns
+  // how many rounds passed so.
+  std::uint64_t RoundBegins();
+
   // True while a script still has commands.
   bool ScriptActive() const { return script_.has_value() && !script_->empty(); }
   bool Scripted() const { return script_.has_value(); }
@@ -147,10 +163,29 @@ class Host {
   // When the script has ended: the time its last command was taken.
   std::optional<std::uint64_t> ScriptExhaustedAt() const;
   void PassExhaustedTime(std::uint64_t targetMs);
+  // The virtual time that has passed, with what passed after the clock had
+  // stopped at its end.
+  std::uint64_t Passed() const { return Now() + pastEndMs_; }
 
   std::unique_ptr<Backend> backend_;
   std::optional<std::deque<ScriptCommand>> script_;
-  std::optional<std::uint64_t> scriptEndedAt_;
+  std::optional<std::uint64_t> scriptEndedAt_;  // in Passed() time
+  std::uint64_t pastEndMs_ = 0;
+  // The host as a repeating round found it (RoundBegins).
+  struct RoundMark {
+    std::uint64_t at = 0;        // the clock
+    std::uint64_t waitLeft = 0;  // of the script's current wait
+    std::size_t commands = 0;
+    int emptyPolls = 0;
+    bool afterInput = false;
+    std::optional<std::int64_t> wakeIn;  // the wake moment, from `at` (a moment past: below 0)
+    Regs lastMouseRead{};
+    int sameMouseReads = 0;
+    bool mouseReadValid = false;
+  };
+  std::optional<RoundMark> round_;
+  std::uint64_t roundMs_ = 0;  // the length of the last round
+  int alikeRounds_ = 0;        // rounds in a row of that length that left the host alike
   const FrameSource* frameSource_ = nullptr;
   std::uint64_t presentedVersion_ = ~0ull;
   int presentedMouseX_ = -1, presentedMouseY_ = -1;

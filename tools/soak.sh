@@ -6,9 +6,11 @@
 # from the start of the program (random input soon finds the way out), in
 # turn from the title, from the way into the data game and from the way
 # into the image game. Each
-# run must end without a sanitizer report, leave no temporary file, and end
-# with the status its trace says. Prints one line for each heap and exits
-# non-zero when any run failed.
+# run must end within its time limit (SOAK_RUN_LIMIT seconds, default 60; a
+# run still going then is ended by timeout(1) and counts as failed), without
+# a sanitizer report, leave no temporary file, and end with the status its
+# trace says. Prints one line for each heap and exits non-zero when any run
+# failed.
 #
 #   tools/soak.sh [COMMANDS] [SEED] [PROGRAM]
 # Default program: build/asan/game/velta (./check builds it).
@@ -18,6 +20,7 @@ cd "$(dirname "$0")/.."
 commands=${1:-100000}
 seed=${2:-1}
 program=${3:-build/asan/game/velta}
+limit=${SOAK_RUN_LIMIT:-60}
 [ -x "$program" ] || { echo "soak: $program not found (run ./check first)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -52,27 +55,37 @@ for heap in default 11; do
   cp -r data "$data"
   heapOption=()
   [ "$heap" = default ] || heapOption=(--heap="$heap")
-  runs=0 failed=0 exhausted=0 start=$(date +%s)
+  runs=0 failed=0 exhausted=0 timedOut=0 start=$(date +%s)
   for part in "$work"/part-*; do
     printf "%b" "${prefixes[$((runs % 3))]}" | cat - "$part" >"$work/run.txt"
     runs=$((runs + 1))
-    "$program" --headless --data-dir="$data" "${heapOption[@]}" --script="$work/run.txt" \
-      --trace="$work/trace.jsonl" >"$work/out.txt" 2>"$work/err.txt"
+    rm -f "$work/trace.jsonl"
+    # timeout(1) answers 124 when it had to end the run (137 when that took
+    # SIGKILL), whatever status the run's own exit path gave.
+    timeout --kill-after=10 "$limit" "$program" --headless --data-dir="$data" "${heapOption[@]}" \
+      --script="$work/run.txt" --trace="$work/trace.jsonl" >"$work/out.txt" 2>"$work/err.txt"
     code=$?
+    late=0
+    if [ "$code" = 124 ] || [ "$code" = 137 ]; then
+      late=1
+      timedOut=$((timedOut + 1))
+    fi
     [ "$code" = 3 ] && exhausted=$((exhausted + 1))
-    traced=$(sed -n 's/.*"ev":"exit","code":\([0-9]*\)}.*/\1/p' "$work/trace.jsonl" | tail -n 1)
+    traced=$(sed -n 's/.*"ev":"exit","code":\([0-9]*\)}.*/\1/p' "$work/trace.jsonl" 2>/dev/null | tail -n 1)
     left=$(find "$data" -maxdepth 1 -iname '$vyr*.tmp' | wc -l)
     reports=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/err.txt")
-    if [ "$code" != "$traced" ] || [ "$left" -ne 0 ] || [ "$reports" -ne 0 ]; then
+    if [ "$late" -ne 0 ] || [ "$code" != "$traced" ] || [ "$left" -ne 0 ] || [ "$reports" -ne 0 ]; then
       failed=$((failed + 1))
       status=1
-      echo "soak: $(basename "$part") at heap $heap: status $code, trace says ${traced:-nothing}," \
+      why="status $code"
+      [ "$late" -ne 0 ] && why="still running after ${limit}s"
+      echo "soak: $(basename "$part") at heap $heap: $why, trace says ${traced:-nothing}," \
            "$left temporary files left, $reports sanitizer reports" >&2
       sed -n '1,20p' "$work/err.txt" >&2
       cp "$work/run.txt" "soak-failed-$heap-$(basename "$part").txt"
     fi
   done
   echo "soak heap=$heap: $commands commands from seed $seed in $runs runs ($exhausted used up their commands)," \
-       "$failed failed, $(( $(date +%s) - start ))s"
+       "$failed failed ($timedOut past the time limit), $(( $(date +%s) - start ))s"
 done
 exit $status

@@ -136,7 +136,7 @@ void UnmarkCountry(int n, int phase) {
 
 void Pause(Word ms) {
   auto& host = platform::TheHost();
-  const std::uint64_t deadline = host.Now() + ms;
+  const std::uint64_t deadline = host.Deadline(ms);
   // The polls below sleep no longer than the pause; the timed wait sleeps
   // until its end or the player's input.
   host.WakeBy(deadline);
@@ -150,6 +150,9 @@ void BlinkCountry(int n, BlinkEnd end) {
   }
   auto ended = [end] { return KeyWaiting() || (end == BlinkEnd::AnswerAwaited ? MouseChanged() : MouseButtonDown()); };
   do {
+    // Each round leaves the arrow drawn as it found it: a scripted wait
+    // passes the rounds that repeat at once.
+    platform::TheHost().RoundBegins();
     UnmarkCountry(n, 1);
     Pause(kBlinkMs);
     MarkCountry(n, 1);

@@ -233,6 +233,8 @@ bool MouseButtonDown() {
   return down;
 }
 
+bool PointerAway() { return mouse.present && TheHost().mouse.Away(); }
+
 void SnapshotMouse() {
   if (!mouse.present) return;
   MouseReading m = ReadMouse();

@@ -216,8 +216,11 @@ void RemoveCommandFields() {
     if (f.enabled && f.present && f.window.visible) HideWindow(f.window);
 }
 
+// A field under the pointer is followed until the pointer leaves it or
+// clicks it, or a key is waiting: the key stays for the caller to read. A
+// pointer that has left the window rests on no field.
 void FollowPointer() {
-  if (!MousePresent()) return;
+  if (!MousePresent() || PointerAway()) return;
   for (CommandField& f : bar.fields) {
     const Rect& r = f.window.rect;
     if (!Usable(f) || !MouseInScreenRect(r.x1, r.x2, r.y1, r.y2)) continue;
@@ -228,7 +231,7 @@ void FollowPointer() {
     const Int16 y1 = static_cast<Int16>(r.y1 + 1), y2 = static_cast<Int16>(r.y2 - 1);
     InvertBox(x1, x2, y1, y2);
     bool clicked = false;
-    while (!clicked && MouseInScreenRect(r.x1, r.x2, r.y1, r.y2)) {
+    while (!clicked && !KeyWaiting() && !PointerAway() && MouseInScreenRect(r.x1, r.x2, r.y1, r.y2)) {
       if (MouseButtonDown()) {
         while (MouseButtonDown()) {
         }

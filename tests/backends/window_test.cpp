@@ -148,6 +148,40 @@ TEST_F(DummyWindowTest, PointerMovesInFramePixels) {
   EXPECT_EQ(host_.mouse.Buttons(), 1);
 }
 
+// A pointer that leaves the window (past its lower right corner, where the
+// driver's pointer is kept on the edge) is away until it comes back: each
+// change is input that ends a wait.
+TEST_F(DummyWindowTest, APointerOutsideTheWindowIsAway) {
+  PresentEgaFrame();
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  SDL_Event enter = leave;
+  enter.window.event = SDL_WINDOWEVENT_ENTER;
+  const struct {
+    const char* what;
+    std::vector<SDL_Event> events;
+    bool away;
+    bool onTheCorner = false;  // the driver's pointer kept at the lower right
+  } steps[] = {
+      {"a move inside", {Motion(600, 470)}, false},
+      {"a move past the corner", {Motion(700, 500)}, true, true},
+      {"back inside", {Motion(600, 470)}, false},
+      {"the window left", {leave}, true},
+      {"the window entered", {enter}, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const SDL_Event& e : step.events) Push(e);
+    EXPECT_TRUE(backend_->Wait(host_, std::nullopt));
+    EXPECT_EQ(host_.mouse.Away(), step.away);
+    if (step.onTheCorner) {
+      EXPECT_EQ(host_.mouse.X(), 639);
+      EXPECT_EQ(host_.mouse.Y(), 349);
+    }
+  }
+}
+
 TEST_F(DummyWindowTest, CloseButtonIsACloseRequest) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

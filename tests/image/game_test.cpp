@@ -221,6 +221,31 @@ TEST(ImageGame, LeavingAtTheFirstQuestion) {
   }
 }
 
+// A scripted wait while a question's country blinks, or the training shows
+// one, passes at once however long it is, and the game goes on from the
+// moment the wait ends: the answer after it is taken then.
+TEST(ImageGame, ALongWaitWhileACountryBlinksPassesAtOnce) {
+  MapDrive c;
+  const std::string wait = "wait 999999999999\n";
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* after;  // a text drawn after the wait
+  } cases[] = {
+      {"a question", kEasyKeys + wait + "key Esc\nkey j\n", "Ты хочешь закончить?"},
+      {"the training", kTrainingKeys + "key Enter\n" + wait + "key Enter\nkey Esc\n", "Тестовая карта"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const auto r = Play(c, kToModes + k.keys + kLeave, {"EGA", "--no-mouse"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto after = TextsWith(r.trace, k.after);
+    ASSERT_FALSE(after.empty());
+    EXPECT_GE(after.back().t, 999999999999L);
+    EXPECT_LT(after.back().t, 999999999999L + 1000);
+  }
+}
+
 // A task the game refuses: the warning, and the map set list again.
 TEST(ImageGame, RefusedTasksComeBackToTheMapSetList) {
   MapDrive c;

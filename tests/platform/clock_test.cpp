@@ -30,6 +30,22 @@ TEST(Clock, TheVirtualClockStartsAtAFixedInstantAndMovesOnlyByAdvance) {
   EXPECT_EQ(Clock(true).RandomSeed(), 0x09000000u);  // every virtual run draws the same numbers
 }
 
+// A moment asked for beyond the virtual clock's end is its end, which the
+// stopped clock has reached: a time limit there has come.
+TEST(Clock, MomentsStopAtTheEndOfTheVirtualClock) {
+  const std::uint64_t end = std::uint64_t{1} << 63;
+  Clock clock(true);
+  EXPECT_EQ(clock.Later(500), 500u);
+  EXPECT_EQ(clock.Later(~std::uint64_t{0}), end);
+  clock.Advance(end - 100);
+  EXPECT_EQ(clock.Later(99), end - 1);
+  EXPECT_EQ(clock.Later(200), end);
+  clock.Advance(~std::uint64_t{0});
+  EXPECT_TRUE(clock.AtEnd());
+  EXPECT_EQ(clock.NowMs(), end);
+  EXPECT_EQ(clock.Later(9000), clock.NowMs());
+}
+
 TEST(Clock, TheRealClockRuns) {
   Clock clock(false);
   std::uint64_t before = clock.NowMs();

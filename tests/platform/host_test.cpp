@@ -276,6 +276,58 @@ TEST_F(HostTest, TheLongestWaitsEnd) {
   }
 }
 
+// A blinking loop's rounds (two pauses that end early for a key or a
+// button, with the mouse read on the way) pass at once during a long wait
+// when they repeat, and the run goes on exactly as if each had run: the key
+// comes at the same moment, after as many rounds, whatever the wait.
+TEST_F(HostTest, RepeatingRoundsPassAtOnceAndExactly) {
+  struct Outcome {
+    std::uint64_t rounds = 0, passedAtOnce = 0, keyAt = 0;
+  };
+  auto blink = [&](const std::string& script, bool fold) {
+    Host& h = Make(script);
+    Regs range;
+    range.ax = 8, range.cx = 0, range.dx = 349;
+    h.MouseCall(range);
+    auto stirred = [&] {
+      Regs r;
+      r.ax = 3;
+      h.MouseCall(r);
+      return h.KeyPressed() || r.bx != 0;
+    };
+    auto pause = [&](std::uint64_t ms) {
+      const std::uint64_t deadline = h.Deadline(ms);
+      h.WakeBy(deadline);
+      while (h.Now() < deadline && !stirred()) h.IdleUntil(deadline);
+    };
+    Outcome o;
+    do {
+      if (fold) o.passedAtOnce += h.RoundBegins();
+      pause(200);
+      pause(200);
+      ++o.rounds;
+    } while (!stirred());
+    o.rounds += o.passedAtOnce;
+    o.keyAt = h.Now();
+    EXPECT_EQ(h.ReadKey(), 'x');
+    return o;
+  };
+  for (const char* wait : {"wait 300", "wait 5000", "wait 123457", "wait 1000000", "wait 100\nwait 200000"}) {
+    SCOPED_TRACE(wait);
+    const std::string script = std::string(wait) + "\nkey x\n";
+    const Outcome each = blink(script, false), folded = blink(script, true);
+    EXPECT_EQ(folded.rounds, each.rounds);
+    EXPECT_EQ(folded.keyAt, each.keyAt);
+    if (each.rounds > 10) {
+      EXPECT_GT(folded.passedAtOnce, each.rounds - 10);
+    }
+  }
+  // The longest wait takes no longer than a short one.
+  const Outcome longest = blink("wait 999999999999\nkey x\n", true);
+  EXPECT_GE(longest.keyAt, 999999999999u);
+  EXPECT_GT(longest.passedAtOnce, 999999999999u / 500);
+}
+
 TEST_F(HostTest, ATimedWaitUsesUpWhatItNeedsOfAScriptWait) {
   Host& h = Make("wait 1000\nkey Enter\n");
   EXPECT_FALSE(h.IdleUntil(300));

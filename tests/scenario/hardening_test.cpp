@@ -62,10 +62,11 @@ int TracedExitCode(const std::string& trace) {
   return std::regex_search(trace, m, exitLine) ? std::stoi(m[1]) : -1;
 }
 
-long TracedExitTime(const std::string& trace) {
+// The exit line's time; 0 without one.
+std::uint64_t TracedExitTime(const std::string& trace) {
   std::smatch m;
   static const std::regex exitLine(R"re(\{"t":(\d+),"ev":"exit")re");
-  return std::regex_search(trace, m, exitLine) ? std::stol(m[1]) : -1;
+  return std::regex_search(trace, m, exitLine) ? std::stoull(m[1]) : 0;
 }
 
 TEST(Hardening, EveryWayOutOfTheQuitQuestionFreesItAndRemovesItsTemporaryFile) {
@@ -93,43 +94,62 @@ TEST(Hardening, EveryWayOutOfTheQuitQuestionFreesItAndRemovesItsTemporaryFile) {
   // reports them otherwise when this test ends.
 }
 
-// Raises `signal` at the first idle point after the script has run out,
-// while the game waits in its quit question.
+// Raises `signal` (`times` times in a row, as timeout(1) sends it to the
+// program and to its process group) at the first idle point after the
+// script has run out, while the game waits in its quit question.
 class SignallingBackend final : public platform::Backend {
  public:
-  explicit SignallingBackend(int signal) : signal_(signal) {}
+  SignallingBackend(int signal, int times) : signal_(signal), times_(times) {}
   void Present(const platform::FrameView&, const platform::MouseDevice&) override {
     if (!raised_ && !platform::TheHost().ScriptActive()) {
       raised_ = true;
-      std::raise(signal_);
+      for (int i = 0; i < times_; ++i) std::raise(signal_);
     }
   }
   bool Wait(platform::Host&, std::optional<std::uint64_t>) override { return false; }
 
  private:
   int signal_;
+  int times_;
   bool raised_ = false;
 };
 
 TEST(Hardening, ASignalEndsThroughTheExitPathWithItsStatus) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  struct Case {
+    int signal;
+    int times;
+    bool ignoredAtStart;  // as under nohup
+  } cases[] = {
+      {SIGTERM, 1, false}, {SIGINT, 1, false}, {SIGHUP, 1, false},
+      {SIGTERM, 2, false},  // two at once are one
+      {SIGHUP, 1, true},    // stays ignored: the script runs out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.signal) + " x" + std::to_string(c.times) + (c.ignoredAtStart ? ", ignored" : ""));
     GameDrive drive;
     velta::testing::TempDir run;  // the script and the trace, apart from the data
     run.Write("script.txt", kToQuitQuestion);
     std::vector<std::string> seen;
+    struct sigaction before {};
+    if (c.ignoredAtStart) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigaction(c.signal, &ignore, &before);
+    }
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int status = platform::RunProgram(
         {"velta", "--data-dir=" + drive.path(), kSwappingHeap, "--script=" + run / "script.txt",
          "--trace=" + run / "trace.jsonl"},
         GameNotingTemporaryFiles(drive.path(), seen),
-        [signal](const platform::Options&) { return std::make_unique<SignallingBackend>(signal); });
+        [c](const platform::Options&) { return std::make_unique<SignallingBackend>(c.signal, c.times); });
     ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 128 + signal);
-    EXPECT_EQ(err, "ended by signal " + std::to_string(signal) + "\n");
-    EXPECT_EQ(TracedExitCode(run.Read("trace.jsonl")), 128 + signal);
+    if (c.ignoredAtStart) sigaction(c.signal, &before, nullptr);
+    const int expected = c.ignoredAtStart ? 3 : 128 + c.signal;
+    EXPECT_EQ(status, expected);
+    EXPECT_EQ(err, c.ignoredAtStart ? "script exhausted\n" : "ended by signal " + std::to_string(c.signal) + "\n");
+    EXPECT_EQ(TracedExitCode(run.Read("trace.jsonl")), expected);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_TRUE(TemporaryFiles(drive.path()).empty());
   }
@@ -225,13 +245,28 @@ TEST(Hardening, DataFilesThatAreNotRegularFilesOrFailToReadAreMissingOnes) {
   }
 }
 
+// Past the virtual clock's end (2^63 ms: three of the longest waits) the
+// rest of the script still runs and the program comes to its own end: the
+// closing screen's time limit, which lies beyond, has come at once.
 TEST(Hardening, ScriptedWaitsOfAnyLengthPassAtOnceAndRepeatExactly) {
-  for (const char* wait : {"999999999999", "18446744073709551615"}) {
-    SCOPED_TRACE(wait);
-    const std::string script = std::string("key Enter\nwait ") + wait + "\nkey Esc\nkey j\n";
+  const std::string longest = "wait 18446744073709551615\n";
+  const std::uint64_t end = std::uint64_t{1} << 63;
+  const struct {
+    std::string waits;
+    std::uint64_t exitFrom, exitTo;  // the exit line's time
+  } cases[] = {
+      {"wait 999999999999\n", 999999999999 + 9000, 999999999999 + 10000},
+      {longest, (std::uint64_t{1} << 62) + 9000, (std::uint64_t{1} << 62) + 10000},
+      {longest + longest + longest, end, end},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.waits);
+    const std::string script = "key Enter\n" + c.waits + "key Esc\nkey n\nkey Esc\nkey j\n";
     auto first = platform::RunInProcess(VeltaProgram(), {}, script);
     EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_GE(TracedExitTime(first.trace), 999999999999L + 9000);
+    EXPECT_NE(first.trace.find("V E L T A"), std::string::npos) << "the closing screen";
+    EXPECT_GE(TracedExitTime(first.trace), c.exitFrom);
+    EXPECT_LE(TracedExitTime(first.trace), c.exitTo);
     auto second = platform::RunInProcess(VeltaProgram(), {}, script);
     EXPECT_EQ(second.trace, first.trace);
   }

@@ -214,6 +214,19 @@ TEST(Shell, AScriptedClickOnTheQuitQuestionIsAlwaysSeen) {
   }
 }
 
+// The pointer resting on "Выход" (the bar's lower right corner, where a
+// pointer gone out of the window is kept) takes no key away from the menu
+// and the quit question: the keys are read as typed.
+TEST(Shell, KeysAreReadWithThePointerOnTheExitField) {
+  for (const char* screen : {"EGA", "CGA"}) {
+    SCOPED_TRACE(screen);
+    auto r = Velta({screen}, "key Enter\nmove 636 2\nwait 20\nkey Down\nkey Esc\nkey n\nkey Esc\nkey j\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Find(r.trace, kQuestion).size(), 2u);
+    EXPECT_EQ(Find(r.trace, "V E L T A").size(), 1u);
+  }
+}
+
 TEST(Shell, RunsWithoutItsFontsAndEmblem) {
   auto dir = std::string("--data-dir=") + VELTA_SOURCE_DATA_DIR + "/../tests/fixtures/driver-only";
   auto r = Velta({dir}, "key Enter\nkey Esc\nkey j\n");

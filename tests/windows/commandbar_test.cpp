@@ -118,5 +118,39 @@ TEST(CommandBar, AClickOnExitReadsAsEsc) {
   EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), after.pixels));
 }
 
+// A pointer resting on "Выход" gives the keys back: a waiting key ends the
+// following and stays to be read, and a pointer that has left the window
+// (kept on the screen's edge over the field) follows nothing. Neither case
+// leaves the highlight behind.
+TEST(CommandBar, APointerOnAFieldLeavesTheKeysToTheCaller) {
+  const struct {
+    const char* what;
+    std::string script;
+    bool away;
+    KeyRecord next;  // read after FollowPointer
+  } cases[] = {
+      {"a key waits", "move 630 5\nwait 20\nkey Down\nwait 20\nkey Enter\n", false, KeyDown},
+      {"the pointer left the window", "move 630 5\nwait 20\nkey Up\n", true, KeyUp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GraphicsHost g(HostSetup{.script = c.script});
+    g.StartWindows();
+    OpenHelpLine();
+    EnableField(kExitField);
+    ShowCommandFields();
+    const Rect r = Field(kExitField).window.rect;
+    while (!MouseInScreenRect(r.x1, r.x2, r.y1, r.y2)) {
+    }
+    platform::TheHost().mouse.SetAway(c.away);
+    const auto before = driver::Driver::Resident()->Frame();
+    std::vector<Byte> pixels(before.pixels, before.pixels + before.width * before.height);
+    FollowPointer();
+    EXPECT_EQ(ReadKeyRecord(), c.next);
+    const auto after = driver::Driver::Resident()->Frame();
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), after.pixels));
+  }
+}
+
 }  // namespace
 }  // namespace velta

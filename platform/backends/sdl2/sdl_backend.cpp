@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -46,9 +47,11 @@ constexpr int kDefaultFrameHeight = 350;
 constexpr int kSignalCheckMs = 200;
 
 // Set when the connection to the X display is lost: from then on nothing is
-// drawn or taken from SDL, and the host ends the program.
+// drawn or taken from SDL, and the host ends the program. Xlib notes it when
+// it reads, the window's watch thread when the server closes the connection.
 struct DisplayState {
-  bool lost = false;
+  std::atomic<bool> lost = false;
+  int fd = -1;  // the connection to the X server, or -1
 } display;
 
 int NoteLostDisplay(Display*) {
@@ -68,6 +71,7 @@ void SurviveLostDisplay(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSetIOErrorHandler(NoteLostDisplay);
   XSetIOErrorExitHandler(info.info.x11.display, StayAfterLostDisplay, nullptr);
+  display.fd = ConnectionNumber(info.info.x11.display);
 }
 
 struct SdlDeleter {
@@ -190,7 +194,10 @@ class Window final : public Backend {
       : lease_(std::move(lease)), window_(std::move(window)) {
     StartSignalWatch();
   }
-  ~Window() override { StopSignalWatch(); }
+  ~Window() override {
+    StopSignalWatch();
+    display.fd = -1;
+  }
 
   // Only the rows that changed go to the screen. Pumping here keeps the
   // window answering the desktop in scripted runs, whose input comes from
@@ -241,6 +248,13 @@ class Window final : public Backend {
         const std::uint64_t now = host.Now();
         timeout = static_cast<int>(std::min<std::uint64_t>(now < *deadlineMs ? *deadlineMs - now : 0, longest));
       }
+      // Over X the wait sleeps on the connection itself, so that its end is
+      // seen: SDL's own wait would find a broken connection readable again
+      // and again, at full speed, and never return without a deadline.
+      if (display.fd >= 0 && timeout != 0) {
+        if (!SleepOnConnection(timeout)) break;
+        timeout = 0;
+      }
       if (SDL_WaitEventTimeout(&event, timeout) && !display.lost) {
         delivered = Deliver(host, event);
         delivered = DeliverQueued(host) || delivered;
@@ -251,6 +265,21 @@ class Window final : public Backend {
   }
 
  private:
+  // Sleeps until the X connection has something to read, a signal to end is
+  // noted, or `timeoutMs` (-1: no limit) has passed, unless events are
+  // waiting already (in SDL's queue, or read from the connection by Xlib).
+  // False when the server has closed the connection: the display is lost.
+  static bool SleepOnConnection(int timeoutMs) {
+    SDL_PumpEvents();
+    if (display.lost) return false;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    pollfd fds[2] = {{display.fd, POLLIN | POLLRDHUP, 0}, {TerminationSignalWakeFd(), POLLIN, 0}};
+    while (::poll(fds, 2, timeoutMs) < 0 && errno == EINTR) {
+    }
+    if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) display.lost = true;
+    return !display.lost;
+  }
+
   // The events already in SDL's queue, without asking the desktop for more.
   bool DeliverQueued(Host& host) {
     bool delivered = false;
@@ -276,6 +305,8 @@ class Window final : public Backend {
       case SDL_MOUSEBUTTONUP:
         return DeliverButton(host, event.button);
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE || event.window.event == SDL_WINDOWEVENT_ENTER)
+          return DeliverAway(host, event.window.event == SDL_WINDOWEVENT_LEAVE);
         Redraw(event.window);
         return false;
       default:
@@ -303,13 +334,24 @@ class Window final : public Backend {
     return !bytes.empty();
   }
 
-  // Moves the pointer to the frame pixel under window position (x, y).
+  // Moves the pointer to the frame pixel under window position (x, y); a
+  // position outside the window (the pointer left it, or drags outside it)
+  // is away.
   bool DeliverPointer(Host& host, int x, int y) {
     if (!host.mouse.Installed()) return false;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     const FramePoint p = OutputToFrame(x, y, AspectBox(w, h), presenter_.FrameWidth(), presenter_.FrameHeight());
     host.mouse.MoveTo(p.x, p.y);
+    host.mouse.SetAway(x < 0 || y < 0 || x >= w || y >= h);
+    return true;
+  }
+
+  // The pointer has left the window or come back into it: input, so that a
+  // loop that follows the pointer sees it at once.
+  static bool DeliverAway(Host& host, bool away) {
+    if (!host.mouse.Installed()) return false;
+    host.mouse.SetAway(away);
     return true;
   }
 
@@ -357,7 +399,6 @@ class Window final : public Backend {
     redrawPending_ = true;
   }
 
-  // Destroyed in reverse order: the window before SDL.
   // A thread that sleeps until a signal to end is noted and then puts an
   // event in SDL's queue, which wakes the wait; without one (no handlers,
   // no thread) the waits look for a signal every kSignalCheckMs.
@@ -397,6 +438,7 @@ class Window final : public Backend {
     }
   }
 
+  // Destroyed in reverse order: the window before SDL.
   std::thread watch_;
   int stopWatch_[2] = {-1, -1};
   std::unique_ptr<VideoLease> lease_;

@@ -1,0 +1,240 @@
+// The game in a real window on a private Xvfb, which then goes away: the
+// program must end through its exit path with status 1, within a few
+// seconds, whether the server ends or only the program's window is killed.
+// Skipped where Xvfb is not installed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// After the test framework, whose names Xlib's macros (None, Bool) would take.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::optional<fs::path> FindInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts `argv` with `env`, its standard output and error going to `log`.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> args, vars;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& v : env) vars.push_back(const_cast<char*>(v.c_str()));
+  args.push_back(nullptr);
+  vars.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), vars.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits at most `limit` for the process to end; its wait status, or nullopt
+// (the process is then killed and reaped).
+std::optional<int> WaitAtMost(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (Clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return std::nullopt;
+}
+
+// Polls `done` every 20 ms for at most `limit`.
+template <class F>
+bool Within(std::chrono::milliseconds limit, F done) {
+  const auto end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The process's user and system time so far, in clock ticks; -1 when it
+// cannot be read.
+long CpuTicks(pid_t pid) {
+  std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// The top-level window named `title` on the display, or 0.
+Window FindWindow(Display* dpy, const char* title) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(dpy, children[i], &name) && name) {
+      if (std::strcmp(name, title) == 0) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Sends Enter to `window` as the server would deliver a key press.
+void SendEnter(Display* dpy, Window window) {
+  for (const int type : {KeyPress, KeyRelease}) {
+    XKeyEvent key{};
+    key.type = type;
+    key.display = dpy;
+    key.window = window;
+    key.root = DefaultRootWindow(dpy);
+    key.time = CurrentTime;
+    key.same_screen = True;
+    key.keycode = XKeysymToKeycode(dpy, XK_Return);
+    XEvent event{};
+    event.xkey = key;
+    XSendEvent(dpy, window, True, KeyPressMask | KeyReleaseMask, &event);
+  }
+  XSync(dpy, False);
+}
+
+// A private Xvfb on the first free display from :90, ended with the test.
+class PrivateXvfb {
+ public:
+  explicit PrivateXvfb(const fs::path& xvfb, const fs::path& log) {
+    for (int n = 90; n < 200 && number_ < 0; ++n) {
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (!fs::exists(lock) && !fs::exists(socket)) number_ = n;
+    }
+    if (number_ < 0) return;
+    pid_ = Spawn({xvfb.string(), Name(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                 {"PATH=/usr/bin:/bin"}, log);
+    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number_);
+    if (pid_ > 0 && !Within(std::chrono::seconds(10), [&] { return fs::exists(socket); })) Stop();
+  }
+  ~PrivateXvfb() { Stop(); }
+
+  bool Running() const { return pid_ > 0; }
+  std::string Name() const { return ":" + std::to_string(number_); }
+  // Ends the server as a crash would.
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int number_ = -1;
+  pid_t pid_ = -1;
+};
+
+TEST(LostDisplay, TheGameEndsWithStatusOneWhenItsDisplayGoes) {
+  const std::optional<fs::path> xvfb = FindInPath("Xvfb");
+  if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
+  for (const bool onlyTheWindow : {false, true}) {
+    SCOPED_TRACE(onlyTheWindow ? "the window is killed" : "the server ends");
+    const fs::path dir = fs::temp_directory_path() / ("velta-lost-display-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    PrivateXvfb server(*xvfb, dir / "xvfb.log");
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+
+    std::vector<std::string> env = {"DISPLAY=" + server.Name(), "HOME=" + dir.string(), "PATH=/usr/bin:/bin"};
+    if (const char* options = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + options);
+    const fs::path trace = dir / "trace.jsonl";
+    const pid_t game = Spawn({VELTA_GAME_PROGRAM, "--data-dir=" VELTA_SOURCE_DATA_DIR, "--scale=1",
+                              "--trace=" + trace.string()},
+                             env, dir / "game.log");
+    ASSERT_GT(game, 0);
+    // The title screen is drawn, and the game waits in its window for a key:
+    // it uses no CPU for half a second.
+    long ticks = -2;
+    const bool waiting = Within(std::chrono::seconds(30), [&] {
+      if (ReadAll(trace).find("\"ev\":\"text\"") == std::string::npos) return false;
+      const long before = ticks;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ticks = CpuTicks(game);
+      return ticks >= 0 && ticks == before;
+    });
+    if (!waiting) {
+      WaitAtMost(game, std::chrono::milliseconds(0));
+      FAIL() << "the game did not come to wait at its title: " << ReadAll(dir / "game.log");
+    }
+
+    // A key wakes the waiting game: Enter leaves the title for the main
+    // menu, where the game waits for input without a time limit.
+    Display* dpy = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(dpy, nullptr);
+    const Window window = FindWindow(dpy, "VELTA");
+    if (window != 0) SendEnter(dpy, window);
+    const bool menu = window != 0 && Within(std::chrono::seconds(10), [&] {
+      return ReadAll(trace).find("Игpа с изобpажениями") != std::string::npos;
+    });
+    if (menu && onlyTheWindow) XKillClient(dpy, window);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+    if (!menu) {
+      WaitAtMost(game, std::chrono::milliseconds(0));
+      FAIL() << (window == 0 ? "no window named VELTA" : "Enter did not reach the game");
+    }
+    if (!onlyTheWindow) server.Stop();
+
+    const std::optional<int> status = WaitAtMost(game, std::chrono::seconds(5));
+    ASSERT_TRUE(status.has_value()) << "the game was still running 5 s after its display went";
+    EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+    if (WIFEXITED(*status)) {
+      EXPECT_EQ(WEXITSTATUS(*status), 1);
+    }
+    EXPECT_NE(ReadAll(dir / "game.log").find("the connection to the display was lost"), std::string::npos)
+        << ReadAll(dir / "game.log");
+    EXPECT_NE(ReadAll(trace).find("\"ev\":\"exit\",\"code\":1}"), std::string::npos) << ReadAll(trace);
+    server.Stop();
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
