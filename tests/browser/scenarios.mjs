@@ -182,6 +182,29 @@ export const scenarios = [
     },
   },
   {
+    // A pointer resting on "Выход" at the lower right, over the canvas or
+    // gone out of it past that corner, leaves the keys to the lists.
+    name: 'keys-are-taken-with-the-pointer-on-the-exit-field',
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.press('Enter');
+      await run.expectText(MENU_DATA_GAME);
+      const exitField = await run.pagePoint(630, 8);
+      await run.page.mouse.move(exitField.x, exitField.y, { steps: 4 });
+      await run.page.waitForTimeout(150);
+      await run.press('ArrowDown', 'Enter');
+      await run.expectText('Страны Европы');
+      const box = await run.page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return { right: b.right, bottom: b.bottom };
+      });
+      await run.page.mouse.move(box.right + 20, box.bottom + 20, { steps: 4 });
+      await run.page.waitForTimeout(150);
+      await run.press('ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+      await run.expectText('  1  ');
+    },
+  },
+  {
     name: 'data-game-by-clicks',
     play: (run) => dataGame(run, { byClicks: true }),
   },

@@ -46,7 +46,8 @@ constexpr std::uint64_t kLongestTimerMs = 0x7FFFFFFF;
 constexpr int kCodeBufferSize = 32;
 
 struct Input {
-  enum class Kind { Key, Text, Pointer, Button } kind;
+  // Away: the page's pointer left the canvas (`down` true) or came back.
+  enum class Kind { Key, Text, Pointer, Button, Away } kind;
   backends::PcKey key;
   std::string text;
   backends::FramePoint at;
@@ -63,6 +64,8 @@ struct PageState {
   // Where the page's pointer last was over the canvas (the edge pixel where
   // it left); none before it first came over it.
   std::optional<backends::FramePoint> pointer;
+  // The page's pointer is not over the canvas (so far, or since it left).
+  bool away = true;
   char code[kCodeBufferSize] = {};               // KeyboardEvent.code of the keydown being handled
 } thePage;
 
@@ -138,6 +141,7 @@ EM_JS(int, velta_page_attach, (int ownPointer, char* codeBuffer, int codeBufferS
   listen(canvas, 'pointerleave', function(e) {
     const box = canvas.getBoundingClientRect();
     _velta_page_pointer_left(e.clientX - box.left, e.clientY - box.top, box.width, box.height);
+    page.wake();
   });
   listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
   listen(window, 'beforeunload', function(e) {
@@ -237,6 +241,7 @@ class Page final : public Backend {
     if (!host.mouse.Installed()) return;
     const backends::FramePoint at = thePage.pointer.value_or(backends::FramePoint{});
     host.mouse.MoveTo(at.x, at.y);
+    host.mouse.SetAway(thePage.away);
   }
 
  private:
@@ -273,11 +278,17 @@ class Page final : public Backend {
       case Input::Kind::Pointer:
         if (!host.mouse.Installed()) return false;
         host.mouse.MoveTo(input.at.x, input.at.y);
+        host.mouse.SetAway(false);
         return true;
       case Input::Kind::Button:
         if (!host.mouse.Installed()) return false;
         host.mouse.MoveTo(input.at.x, input.at.y);
+        host.mouse.SetAway(false);
         host.mouse.SetButton(input.button, input.down);
+        return true;
+      case Input::Kind::Away:
+        if (!host.mouse.Installed()) return false;
+        host.mouse.SetAway(true);
         return true;
     }
     return false;
@@ -330,6 +341,7 @@ EMSCRIPTEN_KEEPALIVE void velta_page_pointer(double x, double y, double width, d
   using namespace velta::platform::browser;
   const velta::platform::backends::FramePoint at = FrameAt(x, y, width, height);
   thePage.pointer = at;
+  thePage.away = false;
   auto& queue = thePage.queue;
   if (button < 0) {
     if (!queue.empty() && queue.back().kind == Input::Kind::Pointer)
@@ -342,11 +354,14 @@ EMSCRIPTEN_KEEPALIVE void velta_page_pointer(double x, double y, double width, d
     queue.push_back({.kind = Input::Kind::Button, .at = at, .button = *number, .down = down != 0});
 }
 
-// The pointer left the canvas at (x, y) of its box: the program is not
-// told, but a mouse reset puts the driver's pointer at that edge.
+// The pointer left the canvas at (x, y) of its box: the driver's pointer
+// stays where it was and points at nothing (so a field of the command bar
+// under it is not followed); a mouse reset puts it at that edge.
 EMSCRIPTEN_KEEPALIVE void velta_page_pointer_left(double x, double y, double width, double height) {
   using namespace velta::platform::browser;
   thePage.pointer = FrameAt(x, y, width, height);
+  thePage.away = true;
+  thePage.queue.push_back({.kind = Input::Kind::Away, .down = true});
 }
 
 }  // extern "C"
