@@ -296,11 +296,10 @@ std::vector<ReadFolder> FoldersRead(const Options& o) {
   for (const auto& [letter, dir] : o.drives)
     named.emplace_back("the folder of drive " + std::string(1, letter) + ":", dir);
 #ifdef __EMSCRIPTEN__
-  // The page's folders, whatever --data-dir says: the shipped data, and the
-  // saved files it keeps in the browser's storage (a file written in /data
-  // is copied there) and lays over the shipped ones at the next start.
+  // The page's data folder, whatever --data-dir says: the shipped data with
+  // the saved files laid over them; every file written there is kept in the
+  // browser's storage and read again at the next start.
   named.emplace_back("the browser's data folder /data", "/data");
-  named.emplace_back("the browser's saved files /saved", "/saved");
 #endif
   std::vector<ReadFolder> folders;
   std::size_t budget = kMostEntriesLookedAt;
