@@ -319,6 +319,24 @@ export const scenarios = [
     },
   },
   {
+    // An address whose trace would be written over a saved facts file is
+    // refused before the program starts, and the file stays as saved.
+    name: 'a-trace-aimed-at-a-saved-file-is-refused',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      await writeDataFile(run, SAVED_FACTS_NAME, cp866(SAVED_FACTS));
+      await waitForStoredFile(run, SAVED_FACTS_NAME, true);
+      await run.load('velta', ['--no-mouse', `--trace=/data/${SAVED_FACTS_NAME}`]);
+      assert.equal(String(await run.exitStatus()), '2');
+      assert.ok(run.console.some((line) => line.includes(`the trace /data/${SAVED_FACTS_NAME} is inside`)),
+                `no refusal among: ${run.console.join(' | ')}`);
+      await run.load('velta', ['--no-mouse']);
+      await toFactsFileList(run, { byClicks: false });
+      await run.expectText(SAVED_FACTS_TITLE);
+    },
+  },
+  {
     // Two tabs share the browser's storage: a file saved in one stays when
     // the other saves or removes files of its own, and a start in either
     // has what both saved.
