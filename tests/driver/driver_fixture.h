@@ -11,6 +11,7 @@
 
 #include "driver/driver.h"
 #include "platform/host.h"
+#include "tests/platform/temp_dir.h"
 
 namespace velta::driver::testing {
 
@@ -38,30 +39,7 @@ struct CountingMemory {
   static inline std::uintptr_t next = 1;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velta-driver-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    path_ = mkdtemp(buf.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const std::vector<Byte>& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    Write(name, std::vector<Byte>(text.begin(), text.end()));
-  }
-
- private:
-  std::string path_;
-};
+using ::velta::testing::TempDir;
 
 class DriverTest : public ::testing::Test {
  protected:

@@ -1,10 +1,12 @@
 // A directory of its own for a test, removed with everything in it.
 #pragma once
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velta::testing {
 
@@ -29,6 +31,9 @@ class TempDir {
     std::filesystem::path p = *this / name;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
+  }
+  void Write(std::string_view name, const std::vector<std::uint8_t>& bytes) const {
+    Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   void MakeDir(std::string_view name) const { std::filesystem::create_directories(*this / name); }
   std::string Read(std::string_view name) const {

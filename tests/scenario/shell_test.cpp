@@ -14,30 +14,18 @@
 #include "game/velta_main.h"
 #include "platform/codepage.h"
 #include "platform/run.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/support/game_run.h"
 #include "tests/support/png_reader.h"
 
 namespace velta {
 namespace {
 
-struct TextEvent {
-  long t;
-  int x, y;
-  std::string s;
-};
+using testing::TracedText;
 
-std::vector<TextEvent> Texts(const std::string& trace) {
-  static const std::regex line(R"re(\{"t":(\d+),"ev":"text","x":(-?\d+),"y":(-?\d+),"colour":\d+,"s":"([^"]*)"\})re");
-  std::vector<TextEvent> out;
-  for (std::sregex_iterator i(trace.begin(), trace.end(), line), end; i != end; ++i)
-    out.push_back({std::stol((*i)[1]), std::stoi((*i)[2]), std::stoi((*i)[3]), (*i)[4]});
-  return out;
-}
-
-std::vector<TextEvent> Find(const std::string& trace, const std::string& text) {
-  std::vector<TextEvent> found;
-  for (auto& e : Texts(trace))
-    if (e.s.find(text) != std::string::npos) found.push_back(e);
-  return found;
+// Those texts holding `text`.
+std::vector<TracedText> Find(const std::string& trace, const std::string& text) {
+  return testing::TextsWith(trace, text);
 }
 
 long ExitTime(const std::string& trace) {
@@ -84,7 +72,7 @@ driver::Font ShippedFace(const std::string& name, int lines) {
 struct Cells {
   int left, right, bottom, top;
 };
-Cells CellsOf(const TextEvent& e, const driver::Font& f) {
+Cells CellsOf(const TracedText& e, const driver::Font& f) {
   int width = 0;
   for (char c : FromUtf8(e.s)) width += f.width[static_cast<Byte>(c)];
   return {e.x, e.x + width - 1, e.y - f.base, e.y - f.base + f.height - 1};
@@ -100,9 +88,9 @@ TEST(Shell, TextsStandWholeOnBothScreens) {
     ASSERT_GT(text.height, 0);
     ASSERT_GT(title.height, 0);
     auto r = Velta({screen}, "key Enter\nkey Esc\nkey j\n");
-    const auto texts = Texts(r.trace);
+    const auto texts = testing::TracedTexts(r.trace);
     ASSERT_GE(texts.size(), 8u);
-    for (const TextEvent& e : texts) {
+    for (const TracedText& e : texts) {
       SCOPED_TRACE(e.s);
       const Cells c = CellsOf(e, e.s == "VELTA" ? title : text);
       EXPECT_GE(c.left, 0);
@@ -155,7 +143,7 @@ int Characters(const std::string& s) {
 // Whether the text written at e reads on the snapshot: the middle rows of
 // its cells hold two colours, the less frequent one on at least a twentieth
 // of the pixels (the text on its background, or its background on a bar).
-bool Readable(const testing::Snapshot& snap, const TextEvent& e) {
+bool Readable(const testing::Snapshot& snap, const TracedText& e) {
   std::map<std::uint32_t, int> count;
   for (int y = e.y - 1; y <= e.y + 5; ++y)
     for (int x = e.x; x < e.x + 8 * Characters(e.s); ++x) ++count[snap.At(x, y)];
@@ -166,9 +154,8 @@ bool Readable(const testing::Snapshot& snap, const TextEvent& e) {
 }
 
 TEST(Shell, MenuAndQuitQuestionReadOnBothScreensWithAndWithoutAMouse) {
-  char pattern[] = "/tmp/velta-shell-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const testing::TempDir folder;
+  const std::string& dir = folder.path();
   for (const char* screen : {"EGA", "CGA"}) {
     for (bool mouse : {true, false}) {
       SCOPED_TRACE(std::string(screen) + (mouse ? " mouse" : " keyboard"));
@@ -194,7 +181,6 @@ TEST(Shell, MenuAndQuitQuestionReadOnBothScreensWithAndWithoutAMouse) {
       std::filesystem::remove(dir + "/quit.png");
     }
   }
-  std::filesystem::remove(dir);
 }
 
 TEST(Shell, AScriptedClickOnTheQuitQuestionIsAlwaysSeen) {
