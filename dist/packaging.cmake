@@ -8,8 +8,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "VELTA is a quiz game about the countries of the world. In the image game
 the player names the countries marked on maps of five regions; in the data
 game up to five players buy facts about a hidden country with play money
-and guess it. The package holds the game velta, its facts editor veltaed
-when built with it, and the shipped maps, flags and facts files. Changed
+and guess it. The package holds the game velta, its facts editor veltaed,
+and the shipped maps, flags and facts files. Changed
 facts files are kept in the user's ~/.local/share/velta.
 
 VELTA - обучающая игра о странах мира на русском языке. В игре с
