@@ -80,7 +80,7 @@ void ChargeWrongAnswer(Word player) {
   }
 }
 
-void AnnounceRightAnswer(Word) { ShowNote(kRightAnswer); }
+void AnnounceRightAnswer() { ShowNote(kRightAnswer); }
 
 void ShowPlayerStatus() {
   const DataGameState& g = DataGame();

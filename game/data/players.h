@@ -16,7 +16,7 @@ void PayForFact(Word country, Word fact, Word player);
 // Takes 100 roubles for a wrong guess and tells the player. The money is
 // left negative when it was below 100, so the caller sees it has run out.
 void ChargeWrongAnswer(Word player);
-void AnnounceRightAnswer(Word player);
+void AnnounceRightAnswer();
 // Rewrites the status window for the current player.
 void ShowPlayerStatus();
 

@@ -106,7 +106,7 @@ void Guess() {
   if (!ChooseAnswer()) return;
   const Word answer = static_cast<Word>(g.answerMap[g.answerList.current - 1]);
   if (answer == g.currentCountry) {
-    AnnounceRightAnswer(g.currentPlayer);
+    AnnounceRightAnswer();
     g.answeredRight[g.currentPlayer - 1] = true;
     g.rightAnswer[g.currentPlayer - 1] = Country(g.currentCountry).name;
     EndTurn();
