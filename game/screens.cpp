@@ -47,8 +47,7 @@ void WaitKeyClickOrTime(Word limitMs) {
       return;
     }
     if (MouseButtonDown()) {
-      while (MouseButtonDown()) {
-      }
+      WaitForButtonRelease();
       return;
     }
   }
