@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "driver/plaintext.h"
+
 namespace velta::driver {
 
 namespace {
@@ -15,21 +17,6 @@ constexpr int kMaxSide = 1024;
 constexpr int kMaxType = 65535;
 
 using Words = std::vector<std::string_view>;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-Words SplitWords(std::string_view line) {
-  Words words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    std::size_t j = i;
-    while (j < line.size() && !IsBlank(line[j])) ++j;
-    if (j > i) words.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
 
 // The lines that carry words, split into words; blank lines and comment
 // lines (first word starting with '#') left out. The text ends at Ctrl-Z.

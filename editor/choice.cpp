@@ -6,7 +6,6 @@
 #include "editor/texts.h"
 #include "lib/data/datadrive.h"
 #include "lib/data/messages.h"
-#include "lib/data/sortedlist.h"
 #include "lib/graphics/paint.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
@@ -17,11 +16,8 @@
 namespace velta {
 
 using namespace editor;
-using namespace velta::literals;
 
 namespace {
-
-constexpr std::size_t kTitleLength = 79;
 
 // The editor has no list of accepted names: every facts file is offered.
 bool AnyFactsFile(std::string_view) { return true; }
@@ -31,12 +27,7 @@ bool AnyFactsFile(std::string_view) { return true; }
 void BuildFileList() {
   EditorState& e = Editor();
   e.fileListPending = false;
-  InitScrollList(e.fileList);
-  ScanDataDrive("*.FAK", AnyFactsFile, [](platform::TextFile& file, const std::string& name) {
-    const std::string title = file.ReadLine(kTitleLength);
-    if (file.IOResult() == 0) InsertSorted(title + std::string("│"_cp866) + name);
-  });
-  TakeSortedIntoList(e.fileList, e.fileNames);
+  ListFactsFiles(AnyFactsFile, e.fileList, e.fileNames);
 }
 
 }  // namespace

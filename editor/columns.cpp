@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "editor/countries.h"
 #include "editor/editfield.h"
-#include "editor/editor_main.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/texts.h"
 #include "lib/data/messages.h"
@@ -24,53 +23,8 @@ using namespace editor;
 
 namespace {
 
-constexpr std::size_t kEntryLength = 20;
 // The price field holds 4 characters, a minus sign included.
 constexpr Int16 kPriceLength = 4;
-
-// The label, then the price right-aligned up to 20 characters (wider when
-// the number needs it), the whole cut to 20.
-std::string EntryText(const FactRecord& f) {
-  std::string text = f.label;
-  const int room = static_cast<int>(kEntryLength) - static_cast<int>(text.size());
-  const std::string price = std::to_string(std::abs(static_cast<int>(f.price)));
-  text += room > static_cast<int>(price.size()) ? JustifyRight(price, room) : price;
-  return text.substr(0, kEntryLength);
-}
-
-// The rows of the buy window, from 1 at the top: the entry on row r stands
-// at y = CH × (19 − r), so the lowest is row 19.
-constexpr Int16 kBuyWindowRows = 19;
-
-// One entry per present fact that `listed` takes. The row counter grows for
-// every shown fact and for every listed one, and once more after such a fact
-// with two lines. When that would put an entry below the buy window (hidden
-// facts with two lines after the shown ones), the entries stand on rows
-// 1, 2, … instead.
-void BuildList(Word country, bool (*listed)(const FactRecord&)) {
-  ItemList& list = Editor().factList;
-  FreeItemList(list);
-  if (!HasEditorCountry(country)) return;
-  const auto& facts = EditorCountry(country).facts;
-  std::array<Int16, kFactSlots> rowOf{};
-  Int16 row = 0, lowest = 0;
-  for (Word k = 0; k < kFactSlots; ++k) {
-    const FactRecord& f = facts[k];
-    if (!IsVisibleFact(f) && !listed(f)) continue;
-    ++row;
-    if (listed(f)) rowOf[k] = lowest = row;
-    if (HasTwoLines(f)) ++row;
-  }
-  const bool stacked = lowest > kBuyWindowRows;
-  const Int16 ch = CharHeight();
-  Int16 entries = 0;
-  for (Word k = 0; k < kFactSlots; ++k) {
-    if (rowOf[k] == 0) continue;
-    ++entries;
-    AddButton(list, 0, static_cast<Int16>(ch * (19 - (stacked ? entries : rowOf[k]))), EntryText(facts[k]));
-  }
-  LinkAsColumn(list);
-}
 
 // The slot of entry n of a list of the facts that `listed` takes.
 Word SlotOfEntry(Word country, Word n, bool (*listed)(const FactRecord&)) {
@@ -95,26 +49,11 @@ void SetColumnSign(Word s, int sign) {
   }
 }
 
-void ShowAndClear(WindowRecord& w) {
-  ShowWindow(w);
-  ClearWindow();
-}
-
 // The price slot after f as the price editing moves: forward over the slots
 // that are not shown, and never past the last shown one.
 Word PriceSlotFrom(Word f) { return ShownFactFrom(EditorCountry(Editor().currentCountry), f); }
 
 }  // namespace
-
-void BuildFactList(Word country) { BuildList(country, IsVisibleFact); }
-void BuildHiddenFactList(Word country) { BuildList(country, IsHiddenFact); }
-
-void MarkCurrentFact() {
-  ItemList& list = Editor().factList;
-  if (list.count == 0 || list.markerShown) return;
-  InvertItemBox(*GetItem(list, list.current));
-  list.markerShown = true;
-}
 
 bool ChooseFactToHide() {
   EditorState& e = Editor();
@@ -150,7 +89,7 @@ bool ChooseFactToShow() {
     SelectFromList(e.factList);
     if (e.factList.chosen) return true;
   }
-  DrawEditScreen();
+  DrawEditScreen(1);
   return false;
 }
 
@@ -204,7 +143,7 @@ void EditPrices(std::string_view helpText) {
                                       EditorCountry(c).facts[f - 1].price = price;
                                   });
     if (entry != nullptr) {
-      entry->text = EntryText(EditorCountry(1).facts[f - 1]);
+      entry->text = FactEntryText(EditorCountry(1).facts[f - 1]);
       DrawItem(*entry, e.factList.markerShown && e.factList.current == entryOfSlot[f]);
     }
     if (IsEsc(key)) break;

@@ -1,6 +1,6 @@
-// The fact columns: the list of facts in the buy window, hiding a column
-// (its prices made negative in every country), showing a hidden column
-// again, and editing the prices of the shown columns.
+// The fact columns: hiding a column (its prices made negative in every
+// country), showing a hidden column again, and editing the prices of the
+// shown columns.
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,14 +8,6 @@
 #include "platform/types.h"
 
 namespace velta {
-
-// The facts list of the country: one entry per shown fact, its label and
-// its price, each level with the fact's value.
-void BuildFactList(Word country);
-// The same for the hidden facts.
-void BuildHiddenFactList(Word country);
-// Makes the current entry of the facts list look marked.
-void MarkCurrentFact();
 
 // Lets the user pick a shown fact of the current country; true when one
 // was picked.

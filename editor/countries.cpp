@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "editor/columns.h"
 #include "editor/editfield.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/texts.h"
 #include "lib/data/factpicture.h"
@@ -28,9 +28,6 @@ constexpr Int16 kColumnWidth = 208;
 constexpr Int16 kNameLength = 25;
 constexpr Int16 kPictureLength = 8;
 constexpr Int16 kLineLength = 56;
-const std::string kTextFact = "<>";
-
-bool IsPictureFact(const FactRecord& f) { return f.picture != kTextFact; }
 
 // Whether fact k's column holds pictures: country 1 decides, when it has
 // a fact k.
@@ -38,23 +35,6 @@ bool IsPictureColumn(Word k) {
   if (!HasEditorCountry(1)) return false;
   const FactRecord& f = EditorCountry(1).facts[k - 1];
   return f.present && IsPictureFact(f);
-}
-
-void ShowAndClear(WindowRecord& w) {
-  ShowWindow(w);
-  ClearWindow();
-}
-
-// The picture of a picture fact of country c at the lower right corner of
-// the facts window. The picture loaded stays for as long as the same
-// country is drawn.
-void ShowValuePicture(Word c, std::string_view name) {
-  EditorState& e = Editor();
-  if (e.factPictureShownFor != static_cast<int>(c)) {
-    DisposeFactPicture(e.factPicture);
-    e.factPictureShownFor = c;
-  }
-  ShowFactPicture(e.factPicture, e.factsWindow, name);
 }
 
 // The country record of a new country "-": the labels and prices of
@@ -182,7 +162,7 @@ void MoveField(EditedField& field, const EditKey& key) {
     const bool back = IsExtended(key, kScanPgUp);
     if (back ? e.currentCountry > 1 : e.currentCountry < EditorCountryCount()) {
       e.currentCountry = static_cast<Word>(back ? e.currentCountry - 1 : e.currentCountry + 1);
-      ShowCountry();
+      DrawEditScreen(e.currentCountry);
       if (EditorCountry(e.currentCountry).name == "-") field.number = 0;
     }
   }
@@ -280,59 +260,10 @@ void RemoveCountry(Word k) {
   e.factPictureShownFor = -1;
 }
 
-void TitleFactsWindow() {
-  EditorState& e = Editor();
-  ShowWindow(e.factsWindow);
-  if (!HasEditorCountry(e.currentCountry)) {
-    RetitleWindow(kFactsTitle);
-    return;
-  }
-  SetTitleAlignment(0);
-  RetitleWindow(EditorCountry(e.currentCountry).name);
-  ResetTitleAlignment();
-}
-
-void ShowCountry() {
-  EditorState& e = Editor();
-  ShowAndClear(e.factsWindow);
-  ShowAndClear(e.buyWindow);
-  TitleFactsWindow();
-  BuildFactList(e.currentCountry);
-  ShowWindow(e.buyWindow);
-  DrawItemList(e.factList);
-  MarkCurrentFact();
-  DrawCountryValues();
-}
-
-void DrawCountryValues() {
-  EditorState& e = Editor();
-  ShowWindow(e.factsWindow);
-  if (!HasEditorCountry(e.currentCountry)) return;
-  for (Word k = 1; k <= kFactSlots; ++k)
-    if (IsVisibleFact(EditorCountry(e.currentCountry).facts[k - 1])) DrawFactValue(e.currentCountry, k);
-}
-
-void DrawFactValue(Word c, Word k) {
-  EditorState& e = Editor();
-  ShowWindow(e.factsWindow);
-  const CountryRecord& country = EditorCountry(c);
-  const FactRecord& fact = country.facts[k - 1];
-  const Int16 y = ValueY(country, k);
-  SetColorIndex(FactTextColour());
-  UseOpaqueText();
-  MoveTo(0, y);
-  WriteString(IsPictureFact(fact) ? fact.picture : fact.line1);
-  if (HasTwoLines(fact)) {
-    MoveTo(0, static_cast<Int16>(y - CharHeight()));
-    WriteString(fact.line2);
-  }
-  if (IsPictureFact(fact)) ShowValuePicture(c, fact.picture);
-}
-
 void EditCountry(Word firstField, std::string_view helpText) {
   EditorState& e = Editor();
   if (!HasEditorCountry(e.currentCountry)) return;
-  ShowCountry();
+  DrawEditScreen(e.currentCountry);
   EditedField field{firstField, false};
   if (EditorCountry(e.currentCountry).name == "-") field.number = 0;
   if (field.number > 0) field.number = ShownFactFrom(EditorCountry(e.currentCountry), field.number);

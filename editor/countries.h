@@ -1,6 +1,6 @@
 // Whole countries in the editor: the grid of their names to choose from,
-// adding a country, removing one, the editing screen of one country with
-// its values, and the editing of its name and values field by field.
+// adding a country, removing one, and the editing of a country's name and
+// values field by field.
 #pragma once
 #include <string_view>
 
@@ -22,16 +22,6 @@ bool AddCountry();
 // Removes country k; the current country stays the same country where it
 // can, and is always one of those left.
 void RemoveCountry(Word k);
-// Draws the editing screen for the current country: its name as the title
-// of the facts window, its facts listed and their values.
-void ShowCountry();
-// The current country's name as the title of the facts window,
-// left-aligned ("    Факты      " when the table is empty).
-void TitleFactsWindow();
-// The values of the current country's shown facts in the facts window.
-void DrawCountryValues();
-// Draws fact k's value of country c in the facts window.
-void DrawFactValue(Word c, Word k);
 // Edits the current country field by field, from `firstField` (0 the name,
 // k fact k), until Esc.
 void EditCountry(Word firstField, std::string_view helpText);

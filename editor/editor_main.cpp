@@ -7,6 +7,7 @@
 #include "editor/columns.h"
 #include "editor/countries.h"
 #include "editor/facts.h"
+#include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/texts.h"
 #include "lib/data/messages.h"
@@ -213,7 +214,7 @@ void EditFile() {
   const NewWindowSettings defaults = NewWindowColours();
   SetWindowColours(-1, LogicalColour(15), -1, -1, -1, defaults.pattern);
   SetWindowAnchor(1, 1);
-  DrawEditScreen();
+  DrawEditScreen(1);
   BuildCountryList();
   do {
     OpenEditMenu();
@@ -227,20 +228,6 @@ void EditFile() {
   } while (e.editMenu.chosen);
   bool ok = false;
   if (AskYesNo(256, ScreenY(0), kSaveQuestion, ok)) SaveAfterQuestion();
-}
-
-void DrawEditScreen() {
-  EditorState& e = Editor();
-  ShowWindow(e.factsWindow);
-  ClearWindow();
-  ShowWindow(e.buyWindow);
-  ClearWindow();
-  TitleFactsWindow();
-  BuildFactList(1);
-  ShowWindow(e.buyWindow);
-  DrawItemList(e.factList);
-  MarkCurrentFact();
-  DrawCountryValues();
 }
 
 platform::ProgramSpec VeltaedProgram() {

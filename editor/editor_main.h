@@ -19,9 +19,4 @@ void RunEditor();
 // The menu of changes on the loaded file until Esc, then the save question.
 void EditFile();
 
-// Draws both windows of the editing screen for the current country: the
-// facts of country 1 listed with their prices, the values of the current
-// country.
-void DrawEditScreen();
-
 }  // namespace velta

@@ -2,22 +2,23 @@
 #pragma once
 #include <string_view>
 
+#include "lib/data/texts.h"
 #include "platform/codepage.h"
 
 namespace velta::editor {
 
 using namespace velta::literals;
+// With the texts that the game and the editor share.
+using namespace velta::texts;
 
 inline constexpr std::string_view kBuyTitle = "Купи факт           "_cp866;
 inline constexpr std::string_view kFactsTitle = "    Факты      "_cp866;
-inline constexpr std::string_view kNoMemory = "Не хватает памяти. Дальнейшая pабота невозможна"_cp866;
 inline constexpr std::string_view kEditEntry = "Измени данные"_cp866;
 inline constexpr std::string_view kAddEntry = "Добавь одну стpану"_cp866;
 inline constexpr std::string_view kRemoveEntry = "Убеpи стpану"_cp866;
 inline constexpr std::string_view kHideEntry = "Спpячь факт         "_cp866;
 inline constexpr std::string_view kShowEntry = "Покажи факт         "_cp866;
 inline constexpr std::string_view kPriceEntry = "Измени цену"_cp866;
-inline constexpr std::string_view kQuitQuestion = "Ты хочешь закончить?"_cp866;
 inline constexpr std::string_view kNoDataFile = "Не найден файл данных"_cp866;
 inline constexpr std::string_view kChooseFile = "Выбеpи ваpиант и нажми клавишу ◄─┘   <Esc> отказ"_cp866;
 inline constexpr std::string_view kFilesTitle = "Данные"_cp866;

@@ -1,5 +1,6 @@
 #include "game/screens.h"
 
+#include "lib/data/texts.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/input.h"
@@ -46,8 +47,7 @@ void WaitKeyClickOrTime(Word limitMs) {
       return;
     }
     if (MouseButtonDown()) {
-      while (MouseButtonDown()) {
-      }
+      WaitForButtonRelease();
       return;
     }
   }
@@ -90,7 +90,7 @@ void ShowTitleScreen(driver::Handle textFont) {
   WriteAligned(kVersion);
   SetTextHAlign(1);
   MoveTo(ScreenX(0), TextRowY(24));
-  WriteAligned("Нажми ◄─┘"_cp866);
+  WriteAligned(texts::kPressEnter);
   if (OpenTitleWindow()) {
     WriteProductName(textFont);
     MoveTo(WindowX(0), WindowY(-100));

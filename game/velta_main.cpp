@@ -12,6 +12,7 @@
 #include "lib/data/program_help.h"
 #include "lib/data/sortedlist.h"
 #include "lib/data/startup.h"
+#include "lib/data/texts.h"
 #include "lib/graphics/input.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
@@ -28,8 +29,6 @@ namespace velta {
 using namespace velta::literals;
 
 namespace {
-
-constexpr std::string_view kNoMemory = "Не хватает памяти. Дальнейшая pабота невозможна"_cp866;
 
 // What the main procedure keeps for the whole run.
 struct MainState {
@@ -56,7 +55,7 @@ void OpenMainMenu() {
   OpenMenuWindow(game.mainMenu, "Игpа"_cp866, ScreenX(0), ScreenY(0), ok);
   ResetWindowAnchor();
   if (!ok) {
-    ShowWarning(kNoMemory);
+    ShowWarning(texts::kNoMemory);
     platform::HaltFatal(0);
   }
 }
@@ -69,10 +68,10 @@ void AskToQuit() {
   bool yes = false;
   if (MousePresent()) {
     ShadowOff();
-    yes = AskYesNo(ScreenX(500), ScreenY(-500), "Ты хочешь закончить?"_cp866, ok);
+    yes = AskYesNo(ScreenX(500), ScreenY(-500), texts::kQuitQuestion, ok);
     ShadowOn();
   } else {
-    yes = AskYesNo(ScreenX(0), static_cast<Int16>(WindowOuterBottom() - 1), "Ты хочешь закончить?"_cp866, ok);
+    yes = AskYesNo(ScreenX(0), static_cast<Int16>(WindowOuterBottom() - 1), texts::kQuitQuestion, ok);
   }
   game.quitRequested = ok ? yes : true;
   ResetWindowAnchor();

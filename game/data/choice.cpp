@@ -10,7 +10,6 @@
 #include "lib/data/factsfile.h"
 #include "lib/data/filenames.h"
 #include "lib/data/messages.h"
-#include "lib/data/sortedlist.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/paint.h"
@@ -26,8 +25,6 @@ using namespace datagame;
 
 namespace {
 
-constexpr std::size_t kTitleLength = 79;
-
 bool IsOfferedFactsFile(std::string_view entryName) {
   return NameIsOneOf(entryName, {"AFRIKA", "AMERIKA", "ASIEN", "EUROPA"});
 }
@@ -37,12 +34,7 @@ bool IsOfferedFactsFile(std::string_view entryName) {
 void BuildFactsFileList() {
   DataGameState& g = DataGame();
   g.factsListPending = false;
-  InitScrollList(g.factsFileList);
-  ScanDataDrive("*.FAK", IsOfferedFactsFile, [](platform::TextFile& file, const std::string& name) {
-    const std::string title = file.ReadLine(kTitleLength);
-    if (file.IOResult() == 0) InsertSorted(title + std::string("│"_cp866) + name);
-  });
-  TakeSortedIntoList(g.factsFileList, g.factsFileNames);
+  ListFactsFiles(IsOfferedFactsFile, g.factsFileList, g.factsFileNames);
   for (const ListItem* line = g.factsFileList.list.first; line; line = line->next)
     g.factsFileTitles.push_back(line->text);
   // The list and its names live until the program ends.

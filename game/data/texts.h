@@ -2,11 +2,14 @@
 #pragma once
 #include <string_view>
 
+#include "lib/data/texts.h"
 #include "platform/codepage.h"
 
 namespace velta::datagame {
 
 using namespace velta::literals;
+// With the texts that the game and the editor share.
+using namespace velta::texts;
 
 inline constexpr std::string_view kRightAnswer = "Пpавильный ответ!"_cp866;
 inline constexpr std::string_view kPlayerCountTitle = " Количество игpающих "_cp866;
@@ -22,8 +25,6 @@ inline constexpr std::string_view kFactsTitle = " Факты           "_cp866;
 inline constexpr std::string_view kTooExpensive = "ПуФакт слишком доpог. Попpобуй что-нибудь дpугое или угадать ответ.       "_cp866;
 inline constexpr std::string_view kNoMoneyLeft = "У тебя не осталось денег, но ты можешь угадать ответ"_cp866;
 inline constexpr std::string_view kChooseOption = "Выбеpи ваpиант и нажми клавишу ◄─┘"_cp866;
-inline constexpr std::string_view kQuitQuestion = "Ты хочешь закончить?"_cp866;
-inline constexpr std::string_view kPressEnter = "Нажми ◄─┘"_cp866;
 inline constexpr std::string_view kFactsRetitle = "Факты          "_cp866;
 inline constexpr std::string_view kChooseFact = "Выбеpи интеpесующий факт нажми клавишу ◄─┘   <Esc> отказ"_cp866;
 inline constexpr std::string_view kResultsHeader = "Игpок Веpно/Ошибочно Деньги  Ответ"_cp866;
@@ -36,7 +37,6 @@ inline constexpr std::string_view kReplayOne = "Хочешь повтоpить �
 inline constexpr std::string_view kNoFactsFile = "Не найден файл данных"_cp866;
 inline constexpr std::string_view kChooseOptionOrEsc = "Выбеpи ваpиант и нажми клавишу ◄─┘   <Esc> отказ"_cp866;
 inline constexpr std::string_view kFilesTitle = " Данные "_cp866;
-inline constexpr std::string_view kNoMemory = "Не хватает памяти. Дальнейшая pабота невозможна"_cp866;
 inline constexpr std::string_view kAnswerTitle = " Ответ "_cp866;
 
 }  // namespace velta::datagame

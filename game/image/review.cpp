@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "driver/plaintext.h"
 #include "game/image/answers.h"
 #include "game/image/marking.h"
 #include "game/image/state.h"
@@ -23,7 +24,7 @@ std::string Comparable(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (c == ' ') continue;
-    out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    out += driver::AsciiUpper(c);
   }
   return out;
 }

@@ -2,11 +2,14 @@
 #pragma once
 #include <string_view>
 
+#include "lib/data/texts.h"
 #include "platform/codepage.h"
 
 namespace velta::imagegame {
 
 using namespace velta::literals;
+// With the texts that the game and the editor share.
+using namespace velta::texts;
 
 inline constexpr std::string_view kEasy = " Легко "_cp866;
 inline constexpr std::string_view kHard = " Тpудно "_cp866;
@@ -20,10 +23,8 @@ inline constexpr std::string_view kRightAnswer = "Пpавильный ответ
 inline constexpr std::string_view kWrongAnswer = "Ошибочный ответ. Пpавильный ответ: "_cp866;
 inline constexpr std::string_view kEasyHelp = "Выбеpи ответ и нажми клавишу ◄─┘    <Esc> отказ"_cp866;
 inline constexpr std::string_view kAnswerTitle = "Дай ответ"_cp866;
-inline constexpr std::string_view kQuitQuestion = "Ты хочешь закончить?"_cp866;
 inline constexpr std::string_view kHardHelp = "Выбеpи ответ и нажми клавишу ◄─┘   <Esc> отказ"_cp866;
 inline constexpr std::string_view kNoMemoryForAction = "Для этого действия не хватает памяти"_cp866;
-inline constexpr std::string_view kPressEnter = "Нажми ◄─┘"_cp866;
 inline constexpr std::string_view kAllRight = "Ты был пpав во всем!"_cp866;
 inline constexpr std::string_view kRightCount = "Веpно: "_cp866;
 inline constexpr std::string_view kWrongCount = "Невеpно"_cp866;

@@ -58,6 +58,16 @@ void TakeSortedIntoList(ScrollList& list, NameChain& names) {
   }
 }
 
+void ListFactsFiles(bool (*accepted)(std::string_view), ScrollList& list, NameChain& names) {
+  constexpr std::size_t kTitleLength = 79;
+  InitScrollList(list);
+  ScanDataDrive("*.FAK", accepted, [](platform::TextFile& file, const std::string& name) {
+    const std::string title = file.ReadLine(kTitleLength);
+    if (file.IOResult() == 0) InsertSorted(title + std::string("│"_cp866) + name);
+  });
+  TakeSortedIntoList(list, names);
+}
+
 int OpenDataFile(platform::TextFile& file, std::string_view baseName, std::string_view extension) {
   if (!platform::IsPlainBaseName(baseName)) return platform::DosError::kFileNotFound;
   file.Assign(DataDrive() + std::string(baseName) + std::string(extension));

@@ -1,7 +1,8 @@
 // Finding the data files: the scan of the data drive for the files of one
 // kind, with the one-time switch between the floppy drives A: and B: that
 // both data choices of the game share, the list of the files found, and the
-// opening of a data file by a base name read from a file.
+// opening of a data file by a base name read from a file; and the list of
+// the facts files by their titles that the game and the editor offer.
 #pragma once
 #include <functional>
 #include <string>
@@ -34,6 +35,11 @@ int ScanDataDrive(std::string_view pattern, bool (*accepted)(std::string_view),
 // name up to its first "." the name. The name is taken after the last "│",
 // so that a title holding "│" itself keeps it.
 void TakeSortedIntoList(ScrollList& list, NameChain& names);
+
+// The facts files ("*.FAK") of the data drive that `accepted` takes, into
+// the list (emptied first) and its names: their titles (each file's first
+// line, at most 79 characters) in order, each with its file's base name.
+void ListFactsFiles(bool (*accepted)(std::string_view), ScrollList& list, NameChain& names);
 
 // Opens DataDrive + baseName + extension (".KOR") for reading; returns the
 // I/O result, 0 when it opened. A base name read from a data file is used

@@ -1,5 +1,6 @@
 #include "lib/data/messages.h"
 
+#include "lib/data/texts.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/input.h"
@@ -50,7 +51,7 @@ void ShowBox(std::string_view whole, const BoxColours& colours) {
   const bool pointerWasShown = HidePointerForDrawing();
   const NewWindowSettings saved = NewWindowColours();
   SetWindowColours(colours.text, colours.back, -1, -1, colours.frame, saved.pattern);
-  SetHelpText("Нажми ◄─┘"_cp866);
+  SetHelpText(texts::kPressEnter);
   const Int16 w = TextWidth(text);
   bool ok = false;
   OpenWindow("", static_cast<Int16>(ScreenX(0) - w / 2 - kBoxMargins / 2), ScreenY(0), static_cast<Int16>(w + kBoxMargins),
@@ -104,7 +105,7 @@ const std::string& PicturePrefix() { return settings.picturePrefix; }
 
 void EndForLackOfMemory(bool waitForKey) {
   TextMode();
-  platform::TheHost().StdWriteLine("Не хватает памяти. Дальнейшая pабота невозможна"_cp866);
+  platform::TheHost().StdWriteLine(texts::kNoMemory);
   if (waitForKey) WaitKeyOrClick();
   platform::HaltFatal(0);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "driver/plaintext.h"
 #include "lib/graphics/errors.h"
 #include "lib/graphics/paint.h"
 #include "platform/host.h"
@@ -41,12 +42,6 @@ Byte CurrentVideoMode() {
   Regs r;
   r.ax = 0x0F00;
   return Video(r).al() & 0x7F;
-}
-
-std::string UpperCase(std::string s) {
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 void Load(const char* fileName) { LoadPaint(fileName, colours.loadResult); }
@@ -119,7 +114,7 @@ void InitAdapterDriver() {
   const auto& args = host.options.args;
   colours.loadResult = 0;
   if (!args.empty()) {
-    std::string first = UpperCase(args[0]);
+    std::string first = driver::AsciiUpper(args[0]);
     if (first == "EGA") Load("KvEga.Com");
     else if (first == "CGA") Load("KvCga.Com");
   } else {
@@ -146,7 +141,7 @@ void InitAdapterDriver() {
   DriverLoaded();
   colours.mono = false;
   if (!args.empty()) {
-    std::string which = UpperCase(args.size() == 1 ? args[0] : args[1]);
+    std::string which = driver::AsciiUpper(args.size() == 1 ? args[0] : args[1]);
     colours.mono = which == "MONO";
   }
 }

@@ -256,8 +256,7 @@ void WaitKeyOrClick() {
     ReadKeyRecord();
     return;
   }
-  while (MouseButtonDown()) {
-  }
+  WaitForButtonRelease();
 }
 
 }  // namespace velta

@@ -233,6 +233,11 @@ bool MouseButtonDown() {
   return down;
 }
 
+void WaitForButtonRelease() {
+  while (MouseButtonDown()) {
+  }
+}
+
 bool PointerAway() { return mouse.present && TheHost().mouse.Away(); }
 
 void SnapshotMouse() {

@@ -68,6 +68,8 @@ bool ReadPointerInWindow(Int16& x, Int16& y);
 bool MouseInScreenRect(Int16 x1, Int16 x2, Int16 y1, Int16 y2);
 Int16 MouseWindowY();
 bool MouseButtonDown();
+// Waits until no mouse button is down (at once without a mouse).
+void WaitForButtonRelease();
 // The user's pointer has left the program's window: the driver's pointer,
 // kept on the screen's edge, points at nothing. False without a mouse.
 bool PointerAway();

@@ -182,8 +182,7 @@ void DragThumb(ScrollList& s) {
 
 // A click on the track outside the thumb: a page towards the click.
 void Page(ScrollList& s) {
-  while (MouseButtonDown()) {
-  }
+  WaitForButtonRelease();
   const bool below = MouseWindowY() < bar.thumbBottom;
   ScrollBy(s, static_cast<Int16>(below ? s.view.rows : -s.view.rows));
 }
@@ -252,8 +251,7 @@ bool FollowMouse(ScrollList& s, Int16& hover, MouseOutcome& m) {
     if (MouseButtonDown() && !FieldEnabled(kExitField)) m.pick = m.cancel = true;
   }
   if (!m.pick) return false;
-  while (MouseButtonDown()) {
-  }
+  WaitForButtonRelease();
   if (m.cancel) {
     if (list.markerShown && hover > 0) Invert(RowBox(s, hover));
     list.markerShown = false;

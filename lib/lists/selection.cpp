@@ -117,10 +117,7 @@ void MoveMarkerTo(ItemList& list, Word& before) {
 bool WaitForInput(ItemList& list, bool& changed) {
   for (;;) {
     const bool clicked = MouseButtonDown();
-    if (clicked) {
-      while (MouseButtonDown()) {
-      }
-    }
+    if (clicked) WaitForButtonRelease();
     const Word hit = SelectableItemUnderPointer(list);
     if (hit != 0) {
       if (hit != list.current || !list.markerShown) {

@@ -233,8 +233,7 @@ void FollowPointer() {
     bool clicked = false;
     while (!clicked && !KeyWaiting() && !PointerAway() && MouseInScreenRect(r.x1, r.x2, r.y1, r.y2)) {
       if (MouseButtonDown()) {
-        while (MouseButtonDown()) {
-        }
+        WaitForButtonRelease();
         QueueKey(f.key);
         StartPlayback();
         clicked = true;

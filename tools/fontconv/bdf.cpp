@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "driver/plaintext.h"
 #include "platform/codepage.h"
 
 namespace velta::fontconv {
@@ -38,26 +39,12 @@ class Lines {
     if (at_ >= text_.size()) return false;
     std::size_t end = text_.find('\n', at_);
     if (end == std::string_view::npos) end = text_.size();
-    words = Split(text_.substr(at_, end - at_));
+    words = driver::SplitWords(text_.substr(at_, end - at_));
     at_ = end + 1;
     return true;
   }
 
  private:
-  static std::vector<std::string_view> Split(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && IsBlank(line[i])) ++i;
-      std::size_t j = i;
-      while (j < line.size() && !IsBlank(line[j])) ++j;
-      if (j > i) words.push_back(line.substr(i, j - i));
-      i = j;
-    }
-    return words;
-  }
-  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
   std::string_view text_;
   std::size_t at_ = 0;
 };
