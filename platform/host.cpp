@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "platform/display.h"
-#include "platform/run_internal.h"
 #include "platform/signals.h"
 
 namespace velta::platform {
@@ -40,9 +39,6 @@ constexpr std::uint64_t kQuietPollMs = 10;
 // Screen height used to turn script coordinates around while no frame is shown.
 constexpr int kDefaultScreenHeight = 350;
 
-// The status of an end by signal N is this plus N.
-constexpr int kSignalStatusBase = 128;
-constexpr int kStatusDisplayLost = 1;
 constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
 
 constexpr Byte kEnter = 0x0D;
@@ -313,7 +309,7 @@ void Host::EndIfStopped() {
     if (signal != 0) *err << "ended by signal " << signal << "\n";
     else *err << "the connection to the display was lost\n";
     err->flush();
-    exit.ForceStatus(signal != 0 ? kSignalStatusBase + signal : kStatusDisplayLost);
+    exit.ForceStatus(signal != 0 ? SignalStatus(signal) : StatusCode(RunStatus::kFailure));
   }
   throw HaltSignal{0};
 }
@@ -527,7 +523,7 @@ void Host::PassExhaustedTime(std::uint64_t target) {
   if (Passed() < limit) return;
   *err << "script exhausted\n";
   err->flush();
-  exit.ForceStatus(3);
+  exit.ForceStatus(RunStatus::kScriptExhausted);
   throw HaltSignal{0};
 }
 
@@ -590,7 +586,10 @@ Host& TheHost() {
 
 bool HasHost() { return theRegistry.current != nullptr; }
 
-void SetCurrentHost(Host* host) { theRegistry.current = host; }
+void SetCurrentHost(Host* host) {
+  theRegistry.current = host;
+  SetCurrentExitChain(host ? &host->exit : nullptr);
+}
 
 void Halt(int code) {
   if (HasHost()) TheHost().exit.RecordHalt(code);
@@ -602,11 +601,6 @@ void HaltFatal(int code) {
     TheHost().exit.RecordHalt(code);
     TheHost().exit.MarkFatal();
   }
-  throw HaltSignal{code};
-}
-
-void RunError(int code) {
-  if (HasHost()) detail::RecordRunError(TheHost().exit, code);
   throw HaltSignal{code};
 }
 

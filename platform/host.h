@@ -212,7 +212,5 @@ void SetCurrentHost(Host* host);
 // The same for an end after a fatal message: the process status is non-zero
 // even when the documented exit code is 0.
 [[noreturn]] void HaltFatal(int code);
-// A run-time error (203 heap overflow, …): sets ErrorAddr and halts.
-[[noreturn]] void RunError(int code);
 
 }  // namespace velta::platform
