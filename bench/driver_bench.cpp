@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "driver/driver.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/host.h"
 
 namespace velta {
@@ -43,7 +44,7 @@ platform::Options BenchOptions() {
 // screen covered with a checker pattern in two colours.
 class DriverSetup {
  public:
-  DriverSetup() : host_(BenchOptions(), nullptr, "") {
+  DriverSetup() : host_(BenchOptions(), platform::MakeHeadlessBackend(), "") {
     platform::SetCurrentHost(&host_);
     driver_ = &Driver::InstallResident(host_);
     memory_.allocate = Allocate;

@@ -16,6 +16,7 @@
 #include "lib/windows/rect.h"
 #include "lib/windows/stack.h"
 #include "lib/windows/textutil.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/host.h"
 
 namespace velta {
@@ -30,7 +31,7 @@ class WindowHost {
     o.headless = true;
     o.dataDir = VELTA_SOURCE_DATA_DIR;
     o.args = {"EGA"};
-    host_ = std::make_unique<platform::Host>(o, nullptr, std::string());
+    host_ = std::make_unique<platform::Host>(o, platform::MakeHeadlessBackend(), std::string());
     host_->out = &out_;
     host_->err = &out_;
     platform::SetCurrentHost(host_.get());

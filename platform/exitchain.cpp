@@ -7,10 +7,7 @@ namespace velta::platform {
 
 namespace {
 
-// Run-time errors of an exit procedure that fails: heap overflow, and an
-// exception it does not handle.
-constexpr int kHeapOverflow = 203;
-constexpr int kUnhandledException = 217;
+ExitChain* theExitChain = nullptr;
 
 }  // namespace
 
@@ -32,11 +29,9 @@ void ExitChain::Run() {
     } catch (const HaltSignal& h) {
       exitCode = h.code;
     } catch (const std::bad_alloc&) {
-      RecordHalt(kHeapOverflow);
-      errorAddr = ErrorAddress{};
+      RecordRunError(kHeapOverflow);
     } catch (...) {
-      RecordHalt(kUnhandledException);
-      errorAddr = ErrorAddress{};
+      RecordRunError(kUnhandledException);
     }
     if (firstCode != 0) haltCode_ = firstCode;
   }
@@ -45,7 +40,19 @@ void ExitChain::Run() {
 int ExitChain::ProcessStatus() const {
   if (forced_) return *forced_;
   if (haltCode_ != 0) return haltCode_;
-  return fatal_ ? 1 : 0;
+  return StatusCode(fatal_ ? RunStatus::kFailure : RunStatus::kSuccess);
+}
+
+void ExitChain::RecordRunError(int code) {
+  RecordHalt(code);
+  errorAddr = ErrorAddress{0, 0};
+}
+
+void SetCurrentExitChain(ExitChain* exit) { theExitChain = exit; }
+
+void RunError(int code) {
+  if (theExitChain) theExitChain->RecordRunError(code);
+  throw HaltSignal{code};
 }
 
 }  // namespace velta::platform

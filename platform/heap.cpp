@@ -1,12 +1,8 @@
 #include "platform/heap.h"
 
-#include "platform/host.h"
+#include "platform/exitchain.h"
 
 namespace velta::platform {
-
-namespace {
-constexpr int kHeapOverflow = 203;
-}
 
 void Heap::Allocate(std::size_t size) {
   if (!TryAllocate(size)) RunError(kHeapOverflow);

@@ -20,7 +20,6 @@ class Heap {
   std::size_t Used() const { return used_; }
   // Largest free block: capacity minus what is allocated.
   std::size_t MaxAvail() const { return used_ < capacity_ ? capacity_ - used_ : 0; }
-  std::size_t MemAvail() const { return MaxAvail(); }
 
   // Counts `size` bytes; past the capacity this is run-time error 203.
   void Allocate(std::size_t size);

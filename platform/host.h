@@ -5,7 +5,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -22,8 +21,9 @@
 #include "platform/exitchain.h"
 #include "platform/heap.h"
 #include "platform/options.h"
+#include "platform/pollrow.h"
 #include "platform/random.h"
-#include "platform/script.h"
+#include "platform/scriptplayer.h"
 #include "platform/trace.h"
 
 namespace velta::platform {
@@ -36,10 +36,11 @@ struct OutputRoutine {
 
 class Host {
  public:
-  // A host for `options`; a script is read from options.scriptFile, or
+  // A host for `options` on `backend`, which its caller makes (the headless
+  // one in tests); a script is read from options.scriptFile, or
   // `scriptText` when given (the in-process harness). `--headless` without a
   // script runs as an empty script. Throws std::runtime_error for an
-  // unreadable or malformed script.
+  // unreadable or malformed script, std::invalid_argument without a backend.
   Host(Options options, std::unique_ptr<Backend> backend,
        std::optional<std::string> scriptText = std::nullopt);
   ~Host();
@@ -95,7 +96,7 @@ class Host {
   // A polling loop with a time limit of its own asks to be woken by that
   // moment: empty polls sleep until input or then (otherwise until input).
   // The request lapses when the moment has passed.
-  void WakeBy(std::uint64_t deadlineMs) { wakeBy_ = deadlineMs; }
+  void WakeBy(std::uint64_t deadlineMs) { row_.wakeBy = deadlineMs; }
   std::uint64_t Now() const { return clock.NowMs(); }
   // The moment `ms` from now, for a time limit: never past the end of the
   // virtual clock, where every time limit has come.
@@ -115,9 +116,7 @@ class Host {
   // The program says whether it holds unsaved changes (the editor's
   // changed file): where closing cannot reach the program (a browser tab),
   // the user is asked before closing while it does.
-  void SetUnsavedChanges(bool changed) {
-    if (backend_) backend_->UnsavedChanges(changed);
-  }
+  void SetUnsavedChanges(bool changed) { backend_->UnsavedChanges(changed); }
   bool closeRequested = false;
   std::function<void()> onCloseRequest;  // called at the idle point that delivers it
   void RequestClose();
@@ -144,58 +143,26 @@ class Host {
   std::uint64_t RoundBegins();
 
   // True while a script still has commands.
-  bool ScriptActive() const { return script_.has_value() && !script_->empty(); }
+  bool ScriptActive() const { return script_.has_value() && script_->Active(); }
   bool Scripted() const { return script_.has_value(); }
 
  private:
-  enum class IdleKind { Poll, Block, Timed };
-  // One idle point. Returns true when input was delivered.
   void ResetMouse(Regs& r);
+  // One idle point. Returns true when input was delivered.
   bool Idle(IdleKind kind, std::uint64_t deadlineMs);
   bool InputUnread() const;
-  bool IdleScripted(IdleKind kind, std::uint64_t deadlineMs);
   void EndIfStopped();
-  void LapseWake();
-  std::uint64_t PollReach(std::uint64_t target);
-  bool InputWaiting() const;
-  void Deliver(const ScriptCommand& c);
-  void PopScriptCommand();
-  // When the script has ended: the time its last command was taken.
-  std::optional<std::uint64_t> ScriptExhaustedAt() const;
-  void PassExhaustedTime(std::uint64_t targetMs);
-  // The virtual time that has passed, with what passed after the clock had
-  // stopped at its end.
-  std::uint64_t Passed() const { return Now() + pastEndMs_; }
+  // The script player's requests.
+  void TakeScriptSnapshot(const std::string& name);
+  void EndExhaustedScript();
 
   std::unique_ptr<Backend> backend_;
-  std::optional<std::deque<ScriptCommand>> script_;
-  std::optional<std::uint64_t> scriptEndedAt_;  // in Passed() time
-  std::uint64_t pastEndMs_ = 0;
-  // The host as a repeating round found it (RoundBegins).
-  struct RoundMark {
-    std::uint64_t at = 0;        // the clock
-    std::uint64_t waitLeft = 0;  // of the script's current wait
-    std::size_t commands = 0;
-    int emptyPolls = 0;
-    bool afterInput = false;
-    std::optional<std::int64_t> wakeIn;  // the wake moment, from `at` (a moment past: below 0)
-    Regs lastMouseRead{};
-    int sameMouseReads = 0;
-    bool mouseReadValid = false;
-  };
-  std::optional<RoundMark> round_;
-  std::uint64_t roundMs_ = 0;  // the length of the last round
-  int alikeRounds_ = 0;        // rounds in a row of that length that left the host alike
+  PollRow row_;
+  std::optional<ScriptPlayer> script_;
   const FrameSource* frameSource_ = nullptr;
   std::uint64_t presentedVersion_ = ~0ull;
   int presentedMouseX_ = -1, presentedMouseY_ = -1;
   bool presentedPointer_ = false;
-  int emptyPolls_ = 0;
-  bool afterInput_ = false;  // the last wait that ended a row of polls delivered input
-  std::optional<std::uint64_t> wakeBy_;
-  Regs lastMouseRead_{};
-  int sameMouseReads_ = 0;
-  bool mouseReadValid_ = false;
   std::function<void(std::string_view)> screenSink_;
   std::string consoleLine_;  // console output since the last line end, for the trace
   std::vector<std::shared_ptr<void>> residents_;
@@ -212,7 +179,5 @@ void SetCurrentHost(Host* host);
 // The same for an end after a fatal message: the process status is non-zero
 // even when the documented exit code is 0.
 [[noreturn]] void HaltFatal(int code);
-// A run-time error (203 heap overflow, …): sets ErrorAddr and halts.
-[[noreturn]] void RunError(int code);
 
 }  // namespace velta::platform

@@ -16,16 +16,6 @@ namespace detail {
 
 namespace {
 
-constexpr int kHeapOverflow = 203;
-// An exception that the program does not handle ends it as the run-time
-// library's error for an unhandled exception.
-constexpr int kUnhandledException = 217;
-
-constexpr int kStatusUsage = 2;
-constexpr int kStatusNoBackend = 1;
-// A run whose trace or snapshots could not be written wholly.
-constexpr int kStatusOutputLost = 4;
-
 // Runs the program up to its end; what escapes it other than a halt
 // becomes a run-time error. A normal return ends it as Halt(0) would.
 void RunMain(Host& host, const ProgramSpec& program) {
@@ -35,12 +25,12 @@ void RunMain(Host& host, const ProgramSpec& program) {
     host.exit.RecordHalt(0);
   } catch (const HaltSignal&) {
   } catch (const std::bad_alloc&) {
-    RecordRunError(host.exit, kHeapOverflow);
+    host.exit.RecordRunError(kHeapOverflow);
   } catch (const std::exception& e) {
     *host.err << "unhandled exception: " << e.what() << "\n";
-    RecordRunError(host.exit, kUnhandledException);
+    host.exit.RecordRunError(kUnhandledException);
   } catch (...) {
-    RecordRunError(host.exit, kUnhandledException);
+    host.exit.RecordRunError(kUnhandledException);
   }
 }
 
@@ -51,11 +41,11 @@ int RunWithHost(Host& host, const ProgramSpec& program) {
   // However the program ended, its temporary files go with it.
   host.dos.EraseTemporaryFiles();
   int status = host.exit.ProcessStatus();
-  if (host.snapshotFailed && status == 0) status = kStatusOutputLost;
+  if (host.snapshotFailed && status == 0) status = StatusCode(RunStatus::kOutputLost);
   host.trace.Exit(host.Now(), status);
   if (!host.trace.FileError().empty()) {
     *host.err << "cannot write the trace " << host.options.traceFile << " (" << host.trace.FileError() << ")\n";
-    if (status == 0) status = kStatusOutputLost;
+    if (status == 0) status = StatusCode(RunStatus::kOutputLost);
   }
   host.out->flush();
   host.err->flush();
@@ -63,11 +53,6 @@ int RunWithHost(Host& host, const ProgramSpec& program) {
 }
 
 }  // namespace
-
-void RecordRunError(ExitChain& exit, int code) {
-  exit.RecordHalt(code);
-  exit.errorAddr = ErrorAddress{0, 0};
-}
 
 int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend,
         const RunSetup& setup) {
@@ -79,29 +64,29 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
   auto options = ParseOptions(argv, error);
   if (!options) {
     err << name << ": " << error << "\nTry '" << name << " --help' for more information.\n";
-    return kStatusUsage;
+    return StatusCode(RunStatus::kUsage);
   }
   if (setup.forceHeadless) options->headless = true;
   if (options->help) {
     ProgramHelp help = HelpOf(program);
     help.name = name;
     out << (options->helpAsManPage ? ManPage(help, VELTA_VERSION, VELTA_RELEASE_DATE) : UsageText(help));
-    return 0;
+    return StatusCode(RunStatus::kSuccess);
   }
   if (options->version) {
     out << name << " " << VELTA_VERSION << "\n";
-    return 0;
+    return StatusCode(RunStatus::kSuccess);
   }
 
   if (!program.windowTitle.empty()) options->windowTitle = program.windowTitle;
   std::unique_ptr<Backend> backend = makeBackend(*options);
-  if (!backend) return kStatusNoBackend;
+  if (!backend) return StatusCode(RunStatus::kFailure);
   std::unique_ptr<Host> host;
   try {
     host = std::make_unique<Host>(*options, std::move(backend), setup.scriptText);
   } catch (const std::exception& e) {
     err << name << ": " << e.what() << "\n";
-    return kStatusUsage;
+    return StatusCode(RunStatus::kUsage);
   }
   host->out = &out;
   host->err = &err;

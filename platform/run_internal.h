@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/exitchain.h"
 #include "platform/run.h"
 
 namespace velta::platform::detail {
@@ -25,8 +24,5 @@ struct RunSetup {
 
 int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend,
         const RunSetup& setup);
-
-// Records run-time error `code` (ExitCode and ErrorAddr) without unwinding.
-void RecordRunError(ExitChain& exit, int code);
 
 }  // namespace velta::platform::detail

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/select.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
@@ -92,7 +93,7 @@ class DummyWindowTest : public ::testing::Test {
   }
 
   Options options_ = WindowOptions();
-  Host host_{options_, nullptr};
+  Host host_{options_, MakeHeadlessBackend()};
   std::unique_ptr<Backend> backend_;
   std::array<std::uint32_t, 256> palette_{};
   std::vector<Byte> pixels_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/host.h"
 #include "tests/platform/temp_dir.h"
 
@@ -47,7 +48,7 @@ class DriverTest : public ::testing::Test {
     platform::Options o;
     o.headless = true;
     o.dataDir = dir.path();
-    host = std::make_unique<platform::Host>(o, nullptr, std::string());
+    host = std::make_unique<platform::Host>(o, platform::MakeHeadlessBackend(), std::string());
     host->trace.KeepInMemory();
     platform::SetCurrentHost(host.get());
     d = &Driver::InstallResident(*host);

@@ -208,7 +208,7 @@ TEST_F(DriverTest, ResidentDriverBelongsToItsHost) {
     platform::Options o;
     o.headless = true;
     o.dataDir = dir.path();
-    platform::Host other(o, nullptr, std::string());
+    platform::Host other(o, platform::MakeHeadlessBackend(), std::string());
     platform::SetCurrentHost(&other);
     EXPECT_EQ(Driver::Resident(), nullptr);
     Driver& second = Driver::InstallResident(other);

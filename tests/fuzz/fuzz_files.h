@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/host.h"
 #include "tests/fuzz/fuzz_directory.h"
 #include "platform/textfile.h"
@@ -21,7 +22,7 @@ inline platform::Host& FuzzHost() {
     platform::Options o;
     o.headless = true;
     o.dataDir = dir;
-    auto* h = new platform::Host(o, nullptr, std::string());
+    auto* h = new platform::Host(o, platform::MakeHeadlessBackend(), std::string());
     platform::SetCurrentHost(h);
     return h;
   }();

@@ -5,7 +5,9 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "tests/platform/temp_dir.h"
 
 namespace velta::platform {
@@ -64,7 +66,7 @@ class HostTest : public ::testing::Test {
     o.headless = true;
     o.heapKB = heapKB;
     o.snapshotDir = shots.path();
-    return Adopt(std::make_unique<Host>(o, nullptr, script));
+    return Adopt(std::make_unique<Host>(o, MakeHeadlessBackend(), script));
   }
   Host& Adopt(std::unique_ptr<Host> h) {
     host = std::move(h);
@@ -120,7 +122,7 @@ TEST_F(HostTest, DevicesFollowTheOptions) {
   TempDir floppy;
   o.drives['A'] = floppy.path();
   o.currentDrive = 'A';
-  Host& h = Adopt(std::make_unique<Host>(o, nullptr));
+  Host& h = Adopt(std::make_unique<Host>(o, MakeHeadlessBackend()));
   EXPECT_FALSE(h.mouse.Installed());
   EXPECT_EQ(h.video.adapter(), Adapter::Hercules);
   EXPECT_EQ(h.dos.CurrentDrive(), 'A');
@@ -130,7 +132,14 @@ TEST_F(HostTest, DevicesFollowTheOptions) {
 
   o.headless = false;
   o.currentDrive = 'B';
-  EXPECT_THROW(Host(o, nullptr), std::runtime_error);
+  EXPECT_THROW(Host(o, MakeHeadlessBackend()), std::runtime_error);
+}
+
+TEST_F(HostTest, AHostWithoutABackendIsRefused) {
+  Options o;
+  o.dataDir = dir.path();
+  o.headless = true;
+  EXPECT_THROW(Host(o, nullptr), std::invalid_argument);
 }
 
 TEST_F(HostTest, ConsoleOutputGoesToScreenStdoutAndTrace) {

@@ -6,6 +6,7 @@
 #include "lib/graphics/errors.h"
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
+#include "platform/backends/headless/headless_backend.h"
 
 namespace velta::testing {
 
@@ -17,7 +18,7 @@ GraphicsHost::GraphicsHost(const HostSetup& setup) {
   o.adapter = setup.adapter;
   o.mouse = setup.mouse;
   o.heapKB = setup.heapKB;
-  host_ = std::make_unique<platform::Host>(o, nullptr, setup.script);
+  host_ = std::make_unique<platform::Host>(o, platform::MakeHeadlessBackend(), setup.script);
   host_->out = &out_;
   host_->err = &err_;
   host_->trace.KeepInMemory();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/windows/textutil.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -139,7 +140,7 @@ TEST(TextUtilities, FormatRealRoundsHalfAwayFromZero) {
 
 class Scanner : public ::testing::Test {
  protected:
-  Scanner() : host_(Opts(dir_.path()), nullptr, "") { platform::SetCurrentHost(&host_); }
+  Scanner() : host_(Opts(dir_.path()), platform::MakeHeadlessBackend(), "") { platform::SetCurrentHost(&host_); }
   ~Scanner() override { platform::SetCurrentHost(nullptr); }
 
   static platform::Options Opts(const std::string& dataDir) {
