@@ -1,6 +1,5 @@
 #include "tests/support/graphics_host.h"
 
-#include "lib/data/startup.h"
 #include "lib/graphics/adapter.h"
 #include "lib/graphics/coords.h"
 #include "lib/graphics/errors.h"
@@ -39,11 +38,6 @@ void GraphicsHost::StartGraphics() {
   InitMouseDriver();
   InitMousePointer();
   InitCoordinates();
-  GraphMode();
-}
-
-void GraphicsHost::StartWindows() {
-  StartSharedModules();
   GraphMode();
 }
 
