@@ -69,11 +69,11 @@ Driver* Driver::Resident() {
 
 // ---- the error channel and memory
 
-void Driver::State::Fail(Word code) {
+void Driver::State::Fail(PaintError code) {
   if (errorsOn) {
-    pendingCode = code;
+    pendingCode = Code(code);
   } else {
-    recordedCode = code;
+    recordedCode = Code(code);
   }
 }
 
@@ -98,9 +98,9 @@ void Driver::State::Give(Allocation& a) {
 
 bool Driver::BeginOperation(Word number) {
   s_->pendingCode = 0;
-  if (number != 417) s_->recordedCode = 0;
-  if (!s_->initialised && number != 0) {
-    s_->Fail(999);
+  if (number != Code(Operation::PaintResult)) s_->recordedCode = 0;
+  if (!s_->initialised && number != Code(Operation::InitPaint)) {
+    s_->Fail(PaintError::NotInitialised);
     return false;
   }
   return true;
@@ -129,7 +129,7 @@ void Driver::InitPaint(MemoryInterface& memory) {
   s.errorsOn = true;
   s.colour = static_cast<Word>(s.MaxColour());
   s.colourMask = static_cast<Word>(s.MaxColour());
-  s.paintMode = 0;
+  s.paintMode = PaintMode::Replace;
   s.linePattern = 0xFFFF;
   s.opaque = false;
   s.keySet = KeySet{};
@@ -140,7 +140,7 @@ void Driver::InitPaint(MemoryInterface& memory) {
   auto block = s.Request(kWorkBlockSize);
   if (!block) {
     s.initialised = false;
-    s.Fail(998);
+    s.Fail(PaintError::NoInitMemory);
     return;
   }
   s.workBlock = *block;
@@ -169,8 +169,10 @@ constexpr std::size_t kLargestDriverFile = 0xFF00;
 // the others.
 int ColoursOfScreenType(int type) {
   switch (type) {
-    case 6: case 7: case 9: case 10: return 2;
-    case 8: case 11: case 14: return 16;
+    case ScreenKind::Cga: case ScreenKind::TwoColour400: case ScreenKind::Hercules: case ScreenKind::TwoColour400B:
+      return 2;
+    case ScreenKind::Ega: case ScreenKind::Vga: case ScreenKind::SixteenColour:
+      return 16;
     default: return 0;
   }
 }
@@ -191,20 +193,20 @@ void Driver::LoadPaint(std::string_view fileName, Word& result) {
   int dosError = 0;
   auto file = s.host.dos.ReadFile(fileName, dosError, kLargestDriverFile);
   if (!file && dosError == platform::DosError::kInsufficientMemory) {
-    result = 995;
-    s.Fail(995);
+    result = Code(PaintError::BadDriver);
+    s.Fail(PaintError::BadDriver);
     return;
   }
   if (!file) {
-    result = 990;
-    s.Fail(990);
+    result = Code(PaintError::DriverUnreadable);
+    s.Fail(PaintError::DriverUnreadable);
     return;
   }
   std::string_view text(reinterpret_cast<const char*>(file->data()), file->size());
   auto mode = ParseVideoMode(text);
   if (!mode || !UsableMode(*mode)) {
-    result = 995;
-    s.Fail(995);
+    result = Code(PaintError::BadDriver);
+    s.Fail(PaintError::BadDriver);
     return;
   }
   // Off-screen screens of the old size cannot serve the new mode.
@@ -254,7 +256,7 @@ Int16 Driver::ScreenHeight() const { return static_cast<Int16>(s_->mode.height);
 
 void Driver::SetColorIndex(Word colour) {
   if (colour > s_->MaxColour()) {
-    s_->Fail(30);
+    s_->Fail(PaintError::BadColourIndex);
     return;
   }
   s_->colour = colour;
@@ -264,7 +266,7 @@ Word Driver::GetColorIndex() const { return s_->colour; }
 
 void Driver::SetColorMask(Word mask) {
   if (mask > s_->MaxColour()) {
-    s_->Fail(30);
+    s_->Fail(PaintError::BadColourIndex);
     return;
   }
   s_->colourMask = mask;
@@ -272,10 +274,9 @@ void Driver::SetColorMask(Word mask) {
 
 void Driver::SetLinePattern(Word pattern) { s_->linePattern = pattern; }
 
-// Modes: 0 replace, 1 and, 2 or, 3 exclusive or.
 void Driver::SetPaintMode(Word mode) {
-  if (mode > 3) {
-    s_->Fail(31);
+  if (mode > PaintMode::Xor) {
+    s_->Fail(PaintError::BadPaintMode);
     return;
   }
   s_->paintMode = static_cast<Byte>(mode);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/codes.h"
 #include "driver/font.h"
 #include "driver/picture.h"
 #include "platform/display.h"
@@ -57,7 +58,7 @@ struct VideoMode {
   int colours = 16;                     // 2 or 16
   std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB per colour index
 };
-// Parses a descriptor; nullopt when it is not a valid one (error 995).
+// Parses a descriptor; nullopt when it is not a valid one (BadDriver).
 std::optional<VideoMode> ParseVideoMode(std::string_view text);
 
 class Driver final : public platform::FrameSource {
@@ -75,91 +76,92 @@ class Driver final : public platform::FrameSource {
   static Driver* Resident();
 
   // ---- the common entry
-  // Starts operation `number`. False when the operation must not run
-  // (before InitPaint every operation but 0 reports 999).
+  // Starts operation `number` (an Operation). False when the operation must
+  // not run (before InitPaint every operation but InitPaint reports
+  // NotInitialised).
   bool BeginOperation(Word number);
   // The code to hand to the error procedure after the operation (0: none).
   Word TakeErrorCode();
 
-  // ---- the operations, by number
-  void InitPaint(MemoryInterface& memory);                         // 0 (998)
-  void StartUp();                                                   // 3
-  void LoadPaint(std::string_view fileName, Word& result);         // 9 (990, 995)
-  void TextMode();                                                  // 12
-  void GraphMode();                                                 // 15
-  void PaintErrorsOn();                                             // 21
-  void PaintErrorsOff();                                            // 24
-  bool PaintErrorsActive() const;                                   // 27
-  Word ScreenType() const;                                          // 30
-  Word GetPlanes() const;                                           // 39
-  void DriverLoaded();                                              // 45
-  void FillArea(const FillPattern& p, Int16 x, Int16 y, Word boundary);  // 48 (41–44)
-  void WaitKey(Word limitMs, Byte& key);                            // 60
-  void SetFullScreen();                                             // 72
-  bool IsFullScreen() const;                                        // 75
-  void GetWindMode(Handle& mode);                                   // 78 (33)
-  void SetWindMode(Handle& mode);                                   // 81
-  void NewWind(Handle& w, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok);     // 84 (20, 22)
-  void DisposeWind(Handle& w);                                      // 87 (21)
-  void AdjustWind(Handle& w, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok);  // 90 (22, 23)
-  void SetWind(Handle& w);                                          // 93 (23)
-  void GetWind(Handle& w) const;                                    // 96
-  void SetViewPort(Int16 x1, Int16 x2, Int16 y1, Int16 y2);         // 99 (32)
-  Int16 WindX() const;                                              // 102
-  Int16 WindY() const;                                              // 105
-  Int16 WindWidth() const;                                          // 108
-  Int16 WindHeight() const;                                         // 111
-  void BeforeClosing(Word value);                                   // 114
-  Word GetBackground() const;                                       // 120
-  void MoveTo(Int16 x, Int16 y);                                    // 123
-  Int16 GetX() const;                                               // 129
-  Int16 GetY() const;                                               // 132
-  void SetColorIndex(Word colour);                                  // 144 (30)
-  Word MaxColor() const;                                            // 147
-  Word GetColorIndex() const;                                       // 150
-  void SetColorMask(Word mask);                                     // 153 (30)
-  void SetLinePattern(Word pattern);                                // 159
-  void SetPaintMode(Word mode);                                     // 165 (31)
-  Byte GetPaintMode() const;                                        // 168
-  Word GetPixel(Int16 x, Int16 y) const;                            // 174
-  void LineTo(Int16 x, Int16 y);                                    // 177
-  void FillBlock(const FillPattern& p, Int16 x1, Int16 x2, Int16 y1, Int16 y2);  // 183 (40)
-  void ClearViewPort();                                             // 186
-  void CopyBlock(Int16 x1, Int16 x2, Int16 y1, Int16 y2, Int16 x, Int16 y);      // 198 (45)
-  void NewScreen(Handle& s, bool& ok);                              // 201 (10)
-  void DisposeScreen(Handle& s);                                    // 204
-  void SetScreen(Handle& s);                                        // 207 (11)
-  void ResetScreen();                                               // 213
-  void GetPicture(Handle& p, Int16 x1, Int16 x2, Int16 y1, Int16 y2, bool& ok);  // 246 (61, 62)
-  void PutPicture(Handle& p, Int16 x, Int16 y);                     // 249 (66)
-  void DisposePicture(Handle& p);                                   // 252
-  void LoadPicture(Handle& p, std::string_view fileName, Int16& result);  // 255 (60, 62–65)
-  void ComputePictureMask(Handle& p, Word colour);                  // 261 (68, 69)
-  void SavePicture(Handle& p, std::string_view fileName, Int16& result);  // 264 (67)
-  Int16 PictureWidth(Handle& p) const;                              // 267
-  Int16 PictureHeight(Handle& p) const;                             // 270
-  void LoadFont(Handle& f, std::string_view fileName, Int16& result);     // 273 (70–72)
-  void DisposeFont(Handle& f);                                      // 276 (73)
-  void SetFont(Handle& f);                                          // 279 (74)
-  void SetSystemFont();                                             // 282
-  Int16 CharWidth(Byte ch) const;                                   // 285
-  Int16 CharBase() const;                                           // 288
-  Int16 CharHeight() const;                                         // 291
-  void GotoXY(Int16 column, Int16 row);                             // 309
-  void ClearScreen();                                               // 321
-  // 354 (180): lastKey[0] the character (0 for an extended key), lastKey[1]
-  // the scan code.
+  // ---- the operations (their numbers: Operation)
+  void InitPaint(MemoryInterface& memory);
+  void StartUp();
+  void LoadPaint(std::string_view fileName, Word& result);
+  void TextMode();
+  void GraphMode();
+  void PaintErrorsOn();
+  void PaintErrorsOff();
+  bool PaintErrorsActive() const;
+  Word ScreenType() const;
+  Word GetPlanes() const;
+  void DriverLoaded();
+  void FillArea(const FillPattern& p, Int16 x, Int16 y, Word boundary);
+  void WaitKey(Word limitMs, Byte& key);
+  void SetFullScreen();
+  bool IsFullScreen() const;
+  void GetWindMode(Handle& mode);
+  void SetWindMode(Handle& mode);
+  void NewWind(Handle& w, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok);
+  void DisposeWind(Handle& w);
+  void AdjustWind(Handle& w, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok);
+  void SetWind(Handle& w);
+  void GetWind(Handle& w) const;
+  void SetViewPort(Int16 x1, Int16 x2, Int16 y1, Int16 y2);
+  Int16 WindX() const;
+  Int16 WindY() const;
+  Int16 WindWidth() const;
+  Int16 WindHeight() const;
+  void BeforeClosing(Word value);
+  Word GetBackground() const;
+  void MoveTo(Int16 x, Int16 y);
+  Int16 GetX() const;
+  Int16 GetY() const;
+  void SetColorIndex(Word colour);
+  Word MaxColor() const;
+  Word GetColorIndex() const;
+  void SetColorMask(Word mask);
+  void SetLinePattern(Word pattern);
+  void SetPaintMode(Word mode);
+  Byte GetPaintMode() const;
+  Word GetPixel(Int16 x, Int16 y) const;
+  void LineTo(Int16 x, Int16 y);
+  void FillBlock(const FillPattern& p, Int16 x1, Int16 x2, Int16 y1, Int16 y2);
+  void ClearViewPort();
+  void CopyBlock(Int16 x1, Int16 x2, Int16 y1, Int16 y2, Int16 x, Int16 y);
+  void NewScreen(Handle& s, bool& ok);
+  void DisposeScreen(Handle& s);
+  void SetScreen(Handle& s);
+  void ResetScreen();
+  void GetPicture(Handle& p, Int16 x1, Int16 x2, Int16 y1, Int16 y2, bool& ok);
+  void PutPicture(Handle& p, Int16 x, Int16 y);
+  void DisposePicture(Handle& p);
+  void LoadPicture(Handle& p, std::string_view fileName, Int16& result);
+  void ComputePictureMask(Handle& p, Word colour);
+  void SavePicture(Handle& p, std::string_view fileName, Int16& result);
+  Int16 PictureWidth(Handle& p) const;
+  Int16 PictureHeight(Handle& p) const;
+  void LoadFont(Handle& f, std::string_view fileName, Int16& result);
+  void DisposeFont(Handle& f);
+  void SetFont(Handle& f);
+  void SetSystemFont();
+  Int16 CharWidth(Byte ch) const;
+  Int16 CharBase() const;
+  Int16 CharHeight() const;
+  void GotoXY(Int16 column, Int16 row);
+  void ClearScreen();
+  // lastKey[0] the character (0 for an extended key), lastKey[1] the scan
+  // code.
   void EditRead(std::string& text, const KeySet& terminators, Int16 maxLength, std::array<Byte, 2>& lastKey);
-  void OpaqueText();                                                // 369
-  void TransparentText();                                           // 372
-  void SetBackground(const FillPattern& p, Word colour);            // 390 (2)
-  void WriteString(std::string_view text);                          // 402 (75)
-  void WriteChar(Byte ch);                                          // 411 (75)
-  Word PaintResult() const;                                         // 417
-  void ClosePaint();                                                // 420 (980)
-  Int16 ScreenWidth() const;                                        // 423
-  Int16 ScreenHeight() const;                                       // 426
-  void SetKeySet(const KeySet& keys);                               // 429
+  void OpaqueText();
+  void TransparentText();
+  void SetBackground(const FillPattern& p, Word colour);
+  void WriteString(std::string_view text);
+  void WriteChar(Byte ch);
+  Word PaintResult() const;
+  void ClosePaint();
+  Int16 ScreenWidth() const;
+  Int16 ScreenHeight() const;
+  void SetKeySet(const KeySet& keys);
 
   // ---- not operations
   // Records a text event in the trace at the current position (screen

@@ -66,7 +66,7 @@ struct Window {
 struct SavedMode {
   Handle window = 0;  // 0: full-screen mode
   Rect viewPort;
-  Byte paintMode = 0;
+  Byte paintMode = PaintMode::Replace;
   Word colour = 0;
   Allocation memory;
 };
@@ -141,7 +141,7 @@ struct Driver::State {
   // ---- global drawing state
   Word colour = 15;
   Word colourMask = 15;
-  Byte paintMode = 0;
+  Byte paintMode = PaintMode::Replace;
   Word linePattern = 0xFFFF;
   bool opaque = false;
   KeySet keySet{};
@@ -152,7 +152,7 @@ struct Driver::State {
   mutable std::uint64_t textFrameVersion = ~0ull;
 
   // ---- helpers (driver.cpp)
-  void Fail(Word code);
+  void Fail(PaintError code);
   std::optional<Allocation> Request(std::uint32_t size);
   void Give(Allocation& a);
   Handle NewHandle() { return nextHandle++; }

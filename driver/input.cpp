@@ -83,10 +83,10 @@ class Driver::State::LineEditor {
     const int rows = insert_ ? std::min(2, f_.height) : f_.height;
     Byte v = static_cast<Byte>(s_.colour ^ win_.backColour);
     if (v == 0) v = static_cast<Byte>(s_.MaxColour());
-    s_.paintMode = 3;
+    s_.paintMode = PaintMode::Xor;
     const Rect cell{s_.DeviceX(x), s_.DeviceX(x + w - 1), cellBottom_, cellBottom_ + rows - 1};
     s_.FillRect(Intersect(cell, s_.Clip()), kSolidPattern, v);
-    s_.paintMode = 0;
+    s_.paintMode = PaintMode::Replace;
     s_.Touch();
   }
 
@@ -162,18 +162,18 @@ void Driver::EditRead(std::string& text, const KeySet& terminators, Int16 maxLen
   State& s = *s_;
   lastKey = {0, 0};
   if (maxLength < 1 || maxLength > 255) {
-    s.Fail(180);
+    s.Fail(PaintError::BadEditLength);
     return;
   }
   const Font& f = s.CurrentFont();
   if (f.height <= 0) {
-    s.Fail(75);
+    s.Fail(PaintError::NoTextFont);
     return;
   }
   const auto limit = static_cast<std::size_t>(maxLength);
   if (text.size() > limit) text.resize(limit);
   const Byte savedMode = s.paintMode;
-  s.paintMode = 0;
+  s.paintMode = PaintMode::Replace;
   State::LineEditor editor(s, f, text, limit);
   editor.Redraw();
   for (bool done = false; !done;) {

@@ -10,7 +10,7 @@
 namespace velta::driver {
 
 // The rectangle must be non-empty and lie inside the current window and the
-// surface (61).
+// surface (PictureOutside).
 void Driver::GetPicture(Handle& p, Int16 x1, Int16 x2, Int16 y1, Int16 y2, bool& ok) {
   State& s = *s_;
   ok = false;
@@ -20,13 +20,13 @@ void Driver::GetPicture(Handle& p, Int16 x1, Int16 x2, Int16 y1, Int16 y2, bool&
   if (r.Empty() || inside.x1 != device.x1 || inside.x2 != device.x2 || inside.y1 != device.y1 ||
       inside.y2 != device.y2) {
     p = 0;
-    s.Fail(61);
+    s.Fail(PaintError::PictureOutside);
     return;
   }
   auto memory = s.Request(s.ImageSize(r.Width(), r.Height()) + kImageHeaderSize);
   if (!memory) {
     p = 0;
-    s.Fail(62);
+    s.Fail(PaintError::NoPictureMemory);
     return;
   }
   Picture pic;
@@ -50,7 +50,7 @@ void Driver::PutPicture(Handle& p, Int16 x, Int16 y) {
   State& s = *s_;
   auto it = s.pictures.find(p);
   if (it == s.pictures.end()) {
-    s.Fail(66);
+    s.Fail(PaintError::PutPictureUndefined);
     return;
   }
   const Picture& pic = it->second;
@@ -58,7 +58,7 @@ void Driver::PutPicture(Handle& p, Int16 x, Int16 y) {
   const Rect device{left, left + pic.width - 1, bottom, bottom + pic.height - 1};
   const Rect area = Intersect(device, s.Clip());
   if (area.Empty()) return;
-  const bool copyRows = s.paintMode == 0 && s.FullMask() && !pic.maskColour && pic.colours == s.mode.colours;
+  const bool copyRows = s.paintMode == PaintMode::Replace && s.FullMask() && !pic.maskColour && pic.colours == s.mode.colours;
   const Byte planes = static_cast<Byte>(s.MaxColour());
   const auto n = static_cast<std::size_t>(area.Width());
   for (int yy = area.y2; yy >= area.y1; --yy) {
@@ -99,28 +99,30 @@ std::size_t LargestPictureFile(std::size_t capacity) {
 
 }  // namespace
 
-// Result 0: loaded; positive: the file could not be read (63), is not a
-// picture (64) or has impossible dimensions (60); negative: memory (65),
+// Result 0: loaded; else the code of the error: the file could not be read
+// (PictureLoadIo), is not a picture (BadPictureFile) or has impossible
+// dimensions (BadPictureBlock); negated for memory (NoLoadedPictureMemory),
 // also for a file too long for any picture the heap could hold.
 void Driver::LoadPicture(Handle& p, std::string_view fileName, Int16& result) {
   State& s = *s_;
   p = 0;
-  auto fail = [&](Word code, Int16 r) {
-    result = r;
+  // A fault of memory gives the negative code as the result, any other the code.
+  auto fail = [&](PaintError code) {
+    result = static_cast<Int16>(code == PaintError::NoLoadedPictureMemory ? -Code(code) : Code(code));
     s.Fail(code);
   };
   int dosError = 0;
   auto file = s.host.dos.ReadFile(fileName, dosError, LargestPictureFile(s.host.heap.Capacity()));
-  if (!file && dosError == platform::DosError::kInsufficientMemory) return fail(65, -65);
-  if (!file) return fail(63, 63);
+  if (!file && dosError == platform::DosError::kInsufficientMemory) return fail(PaintError::NoLoadedPictureMemory);
+  if (!file) return fail(PaintError::PictureLoadIo);
   auto image = ReadPcx(*file);
-  if (!image) return fail(64, 64);
+  if (!image) return fail(PaintError::BadPictureFile);
   if (image->width <= 0 || image->height <= 0 || image->width > 0x7FFF || image->height > 0x7FFF ||
       image->pixels.size() != static_cast<std::size_t>(image->width) * image->height) {
-    return fail(60, 60);
+    return fail(PaintError::BadPictureBlock);
   }
   auto memory = s.Request(s.ImageSize(image->width, image->height) + kImageHeaderSize);
-  if (!memory) return fail(65, -65);
+  if (!memory) return fail(PaintError::NoLoadedPictureMemory);
   Picture pic;
   pic.width = image->width;
   pic.height = image->height;
@@ -137,7 +139,7 @@ void Driver::ComputePictureMask(Handle& p, Word colour) {
   State& s = *s_;
   auto it = s.pictures.find(p);
   if (it == s.pictures.end()) {
-    s.Fail(68);
+    s.Fail(PaintError::MaskPictureUndefined);
     return;
   }
   Picture& pic = it->second;
@@ -145,7 +147,7 @@ void Driver::ComputePictureMask(Handle& p, Word colour) {
     const auto bytes = static_cast<std::uint32_t>((static_cast<std::uint64_t>(pic.width) * pic.height + 7) / 8);
     auto memory = s.Request(bytes);
     if (!memory) {
-      s.Fail(69);
+      s.Fail(PaintError::NoMaskMemory);
       return;
     }
     pic.maskMemory = *memory;
@@ -158,16 +160,16 @@ void Driver::SavePicture(Handle& p, std::string_view fileName, Int16& result) {
   State& s = *s_;
   auto it = s.pictures.find(p);
   if (it == s.pictures.end()) {
-    result = 67;
-    s.Fail(67);
+    result = Code(PaintError::PictureSaveIo);
+    s.Fail(PaintError::PictureSaveIo);
     return;
   }
   const Picture& pic = it->second;
   const std::vector<Byte> bytes = pic.colours == 2 ? WritePcx2(pic.width, pic.height, pic.pixels)
                                                    : WritePcx16(pic.width, pic.height, pic.pixels, s.mode.palette);
   if (s.host.dos.WriteFile(fileName, bytes) != 0) {
-    result = 67;
-    s.Fail(67);
+    result = Code(PaintError::PictureSaveIo);
+    s.Fail(PaintError::PictureSaveIo);
     return;
   }
   result = 0;

@@ -24,9 +24,9 @@ Byte PatternRow(const FillPattern& p, const Surface& s, int y) { return p[(s.hei
 Byte Driver::State::Combine(Byte old, Byte c) const {
   Byte v = c;
   switch (paintMode) {
-    case 1: v = old & c; break;
-    case 2: v = old | c; break;
-    case 3: v = old ^ c; break;
+    case PaintMode::And: v = old & c; break;
+    case PaintMode::Or: v = old | c; break;
+    case PaintMode::Xor: v = old ^ c; break;
     default: break;
   }
   const Byte mask = static_cast<Byte>(colourMask & MaxColour());
@@ -40,7 +40,7 @@ void Driver::State::Plot(int x, int y, Byte c) {
 
 void Driver::State::Span(int x, int y, int n, Byte c) {
   Byte* p = target->Row(y) + x;
-  if (paintMode == 0 && FullMask()) {
+  if (paintMode == PaintMode::Replace && FullMask()) {
     std::memset(p, c, static_cast<std::size_t>(n));
     return;
   }
@@ -104,7 +104,7 @@ void Driver::FillBlock(const FillPattern& p, Int16 x1, Int16 x2, Int16 y1, Int16
   if (r.Empty()) return;
   const Rect area = Intersect(r, s.Clip());
   if (area.Empty()) {
-    s.Fail(40);
+    s.Fail(PaintError::FillBlockOutside);
     return;
   }
   s.FillRect(area, p, static_cast<Byte>(s.colour));
@@ -183,24 +183,24 @@ struct Seed {
 void Driver::FillArea(const FillPattern& p, Int16 x, Int16 y, Word boundary) {
   State& s = *s_;
   if (boundary > s.MaxColour()) {
-    s.Fail(41);
+    s.Fail(PaintError::BadBoundaryColour);
     return;
   }
   const Rect clip = s.Clip();
   const int startX = s.DeviceX(x), startY = s.DeviceY(y);
   if (!clip.Contains(startX, startY)) {
-    s.Fail(43);
+    s.Fail(PaintError::StartOutside);
     return;
   }
   const Byte wall = static_cast<Byte>(boundary);
   Surface& surface = *s.target;
   if (surface.Row(startY)[startX] == wall) {
-    s.Fail(42);
+    s.Fail(PaintError::StartOnBoundary);
     return;
   }
   auto memory = s.Request(VisitedMask::Bytes(clip) + kImageHeaderSize);
   if (!memory) {
-    s.Fail(44);
+    s.Fail(PaintError::NoFillMemory);
     return;
   }
   VisitedMask visited(clip);
@@ -258,7 +258,7 @@ void Driver::CopyBlock(Int16 x1, Int16 x2, Int16 y1, Int16 y2, Int16 x, Int16 y)
   const Rect from = Shifted(to, -dx, -dy);
   auto memory = s.Request(s.ImageSize(from.Width(), from.Height()));
   if (!memory) {
-    s.Fail(45);
+    s.Fail(PaintError::NoCopyMemory);
     return;
   }
   Surface& surface = *s.target;

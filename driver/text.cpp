@@ -53,27 +53,28 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
 // ---- fonts
 
 // Keeps the face of the file for the screen mode in force; the heap holds
-// that face only. Result 0: loaded; positive: the file could not be read
-// (70) or is not a font (71); negative: memory (72).
+// that face only. Result 0: loaded; else the code of the error: the file
+// could not be read (FontFileUnopened) or is not a font (BadFontFile);
+// negated for memory (NoFontMemory).
 void Driver::LoadFont(Handle& f, std::string_view fileName, Int16& result) {
   State& s = *s_;
   f = 0;
   int dosError = 0;
   auto file = s.host.dos.ReadFile(fileName, dosError, kLargestFonFile);
   if (!file && dosError == platform::DosError::kInsufficientMemory) {
-    result = 71;
-    s.Fail(71);
+    result = Code(PaintError::BadFontFile);
+    s.Fail(PaintError::BadFontFile);
     return;
   }
   if (!file) {
-    result = 70;
-    s.Fail(70);
+    result = Code(PaintError::FontFileUnopened);
+    s.Fail(PaintError::FontFileUnopened);
     return;
   }
   auto faces = ReadFon(*file);
   if (!faces) {
-    result = 71;
-    s.Fail(71);
+    result = Code(PaintError::BadFontFile);
+    s.Fail(PaintError::BadFontFile);
     return;
   }
   Font font = FaceForScreen(*faces, s.mode.height);
@@ -81,8 +82,8 @@ void Driver::LoadFont(Handle& f, std::string_view fileName, Int16& result) {
   for (const auto& g : font.glyph) size += static_cast<std::uint32_t>(g.size());
   auto memory = s.Request(size);
   if (!memory) {
-    result = -72;
-    s.Fail(72);
+    result = -Code(PaintError::NoFontMemory);
+    s.Fail(PaintError::NoFontMemory);
     return;
   }
   f = s.NewHandle();
@@ -95,7 +96,7 @@ void Driver::DisposeFont(Handle& f) {
   State& s = *s_;
   auto it = s.fonts.find(f);
   if (it == s.fonts.end()) {
-    s.Fail(73);
+    s.Fail(PaintError::DisposedFontBad);
     return;
   }
   if (s.currentFont == f) s.currentFont = 0;
@@ -107,7 +108,7 @@ void Driver::DisposeFont(Handle& f) {
 void Driver::SetFont(Handle& f) {
   State& s = *s_;
   if (!s.fonts.contains(f)) {
-    s.Fail(74);
+    s.Fail(PaintError::SetFontBad);
     return;
   }
   s.currentFont = f;
@@ -128,7 +129,7 @@ void Driver::WriteChar(Byte ch) {
   State& s = *s_;
   const Font& f = s.CurrentFont();
   if (f.height <= 0) {
-    s.Fail(75);
+    s.Fail(PaintError::NoTextFont);
     return;
   }
   Window& win = s.Current();
@@ -145,7 +146,7 @@ void Driver::WriteChar(Byte ch) {
 void Driver::WriteString(std::string_view text) {
   State& s = *s_;
   if (s.CurrentFont().height <= 0) {
-    s.Fail(75);
+    s.Fail(PaintError::NoTextFont);
     return;
   }
   TraceText(text);

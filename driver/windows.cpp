@@ -62,13 +62,13 @@ void Driver::NewWind(Handle& w, Int16 x, Int16 y, Int16 width, Int16 height, boo
   State& s = *s_;
   ok = false;
   if (!ValidWindow(x, y, width, height, s.mode.width, s.mode.height)) {
-    s.Fail(22);
+    s.Fail(PaintError::BadWindowDefinition);
     return;
   }
   auto memory = s.Request(kRecordSize);
   if (!memory) {
     w = 0;
-    s.Fail(20);
+    s.Fail(PaintError::NoWindowMemory);
     return;
   }
   Window win;
@@ -88,7 +88,7 @@ void Driver::DisposeWind(Handle& w) {
   State& s = *s_;
   auto it = s.windows.find(w);
   if (it == s.windows.end()) {
-    s.Fail(21);
+    s.Fail(PaintError::DisposedWindowUndefined);
     return;
   }
   s.Give(it->second.memory);
@@ -103,11 +103,11 @@ void Driver::AdjustWind(Handle& w, Int16 x, Int16 y, Int16 width, Int16 height, 
   ok = false;
   auto it = s.windows.find(w);
   if (it == s.windows.end()) {
-    s.Fail(23);
+    s.Fail(PaintError::WindowMissing);
     return;
   }
   if (!ValidWindow(x, y, width, height, s.mode.width, s.mode.height)) {
-    s.Fail(22);
+    s.Fail(PaintError::BadWindowDefinition);
     return;
   }
   Window& win = it->second;
@@ -123,7 +123,7 @@ void Driver::AdjustWind(Handle& w, Int16 x, Int16 y, Int16 width, Int16 height, 
 void Driver::SetWind(Handle& w) {
   State& s = *s_;
   if (w != 0 && !s.windows.contains(w)) {
-    s.Fail(23);
+    s.Fail(PaintError::WindowMissing);
     return;
   }
   s.SelectWindow(w);
@@ -137,7 +137,7 @@ void Driver::SetViewPort(Int16 x1, Int16 x2, Int16 y1, Int16 y2) {
   Window& win = s.Current();
   Rect r = Intersect(Rect{x1, x2, y1, y2}, win.Whole());
   if (x1 > x2 || y1 > y2 || r.Empty()) {
-    s.Fail(32);
+    s.Fail(PaintError::BadViewPort);
     return;
   }
   win.viewPort = r;
@@ -155,7 +155,7 @@ void Driver::GetWindMode(Handle& mode) {
   auto memory = s.Request(kRecordSize);
   if (!memory) {
     mode = 0;
-    s.Fail(33);
+    s.Fail(PaintError::NoWindModeMemory);
     return;
   }
   SavedMode saved;
@@ -201,7 +201,7 @@ Int16 Driver::GetY() const { return static_cast<Int16>(s_->Current().posY); }
 void Driver::SetBackground(const FillPattern& p, Word colour) {
   State& s = *s_;
   if (colour > s.MaxColour()) {
-    s.Fail(2);
+    s.Fail(PaintError::BadBackgroundColour);
     return;
   }
   s.Current().backPattern = p;
@@ -218,7 +218,7 @@ void Driver::NewScreen(Handle& screen, bool& ok) {
   auto memory = s.Request(s.ImageSize(s.mode.width, s.mode.height) + kImageHeaderSize);
   if (!memory) {
     screen = 0;
-    s.Fail(10);
+    s.Fail(PaintError::NoScreenMemory);
     return;
   }
   Surface surface;
@@ -244,7 +244,7 @@ void Driver::SetScreen(Handle& screen) {
   State& s = *s_;
   auto it = s.screens.find(screen);
   if (it == s.screens.end()) {
-    s.Fail(11);
+    s.Fail(PaintError::ScreenUndefined);
     return;
   }
   s.target = &it->second;

@@ -17,13 +17,15 @@ using driver::Handle;
 using driver::KeySet;
 using driver::kCheckerPattern;
 using driver::kSolidPattern;
+using driver::PaintMode;
+using driver::ScreenKind;
 
 using PaintErrorProc = void (*)(Word code);
 
 // Start-up of the layer: presence check of the resident driver (ends the
 // program with "Kolvo driver NOT loaded" when it is missing), exit procedure,
 // saved output routines, memory interface and InitPaint, default error
-// procedure, operation 3.
+// procedure, StartUp.
 void InitGraphicsLayer();
 
 void SetPaintErrorProc(PaintErrorProc proc);
@@ -36,7 +38,7 @@ Word LastPaintError();
 // is smaller than MaxAvail − 512.
 bool MemoryRequestGranted(std::uint32_t size);
 
-// The operations, by their numbers (see driver/driver.h).
+// The operations (their numbers: driver::Operation).
 void LoadPaint(std::string_view fileName, Word& result);
 void TextMode();
 void GraphMode();
@@ -45,7 +47,7 @@ void PaintErrorsOff();
 bool PaintErrorsActive();
 Word ScreenType();
 Word GetPlanes();
-void DriverLoaded();  // operation 45
+void DriverLoaded();
 void FillArea(const FillPattern& pattern, Int16 x, Int16 y, Word boundary);
 void WaitKey(Word limit, Byte& key);
 void SetFullScreen();
@@ -62,7 +64,7 @@ Int16 WindX();
 Int16 WindY();
 Int16 WindWidth();
 Int16 WindHeight();
-void BeforeClosingScreen(Word value);  // operation 114
+void BeforeClosingScreen(Word value);
 Word GetBackground();
 void MoveTo(Int16 x, Int16 y);
 Int16 GetX();
