@@ -21,13 +21,13 @@ constexpr Word kClosingTimeLimitMs = 9000;
 // The emblem, centred at (x, y) of its bottom edge, on the 640×350 screen
 // only; a missing file leaves it out.
 void PutEmblem(Int16 x, Int16 y) {
-  if (ScreenType() != 8) return;
+  if (ScreenType() != ScreenKind::Ega) return;
   PaintErrorsOff();
   Handle emblem = 0;
   Int16 result = 1;
   LoadPicture(emblem, "VyrTrad.Ega", result);
   if (result == 0) {
-    SetPictureAlign(1, 4);
+    SetPictureAlign(Align::Centre, Align::Bottom);
     PutPictureAligned(emblem, x, y);
     DefaultPictureAlign();
     DisposePicture(emblem);
@@ -55,9 +55,9 @@ void WaitKeyClickOrTime(Word limitMs) {
 
 bool OpenTitleWindow() {
   const Int16 w = static_cast<Int16>(50 * CharWidth('M'));
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   ShadowOn();
-  if (ScreenType() != 6) SetWindowColours(14, 1, -1, -1, 14, kSolidPattern);
+  if (ScreenType() != ScreenKind::Cga) SetWindowColours(14, 1, -1, -1, 14, kSolidPattern);
   else SetWindowColours(-1, -1, -1, -1, -1, kSolidPattern);
   bool ok = false;
   OpenWindow("", ScreenX(0), ScreenY(125), w, static_cast<Int16>(12 * CharHeight()), ok);
@@ -73,7 +73,7 @@ void WriteProductName(driver::Handle textFont) {
   LoadFont(large, "VyrStor.FON", result);
   if (result == 0) SelectFont(large);
   const Word r = PaintResult();
-  SetTextHAlign(1);
+  SetTextHAlign(Align::Centre);
   MoveTo(WindowX(0), WindowY(100));
   WriteAligned("VELTA");
   SelectFont(textFont);
@@ -85,10 +85,10 @@ void WriteProductName(driver::Handle textFont) {
 
 void ShowTitleScreen(driver::Handle textFont) {
   SetColorIndex(LogicalColour(7));
-  SetTextHAlign(2);
+  SetTextHAlign(Align::Right);
   MoveTo(ScreenX(500), static_cast<Int16>(TextRowY(1) + CharBase()));
   WriteAligned(kVersion);
-  SetTextHAlign(1);
+  SetTextHAlign(Align::Centre);
   MoveTo(ScreenX(0), TextRowY(24));
   WriteAligned(texts::kPressEnter);
   if (OpenTitleWindow()) {
@@ -111,7 +111,7 @@ void ShowClosingScreen() {
   DeselectWindow();
   ClearScreen();
   UseTransparentText();
-  SetTextHAlign(1);
+  SetTextHAlign(Align::Centre);
   BeforeClosingScreen(0);
   SetColorIndex(LogicalColour(14));
   MoveTo(ScreenX(0), TextRowY(5));

@@ -50,7 +50,7 @@ void LoadTextFont() {
 
 void OpenMainMenu() {
   SetHelpText("Выбеpи вид игpы и нажми клавишу ◄─┘    <Esc> - закончить"_cp866);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   bool ok = false;
   OpenMenuWindow(game.mainMenu, "Игpа"_cp866, ScreenX(0), ScreenY(0), ok);
   ResetWindowAnchor();
@@ -63,7 +63,7 @@ void OpenMainMenu() {
 // The quit question: with a mouse in the lower right corner of the screen
 // without a shadow, without one hanging under the menu.
 void AskToQuit() {
-  SetWindowAnchor(1, 3);
+  SetWindowAnchor(Anchor::Centre, Anchor::Top);
   bool ok = false;
   bool yes = false;
   if (MousePresent()) {

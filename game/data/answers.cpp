@@ -61,7 +61,7 @@ bool ChooseAnswer() {
   DataGameState& g = DataGame();
   GreyOutItems(g.factsForSale);
   SetHelpText(kChooseOptionOrEsc);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   const NewWindowSettings colours = NewWindowColours();
   if (MaxColor() != 1) SetWindowColours(-1, LogicalColour(15), -1, -1, -1, colours.pattern);
   bool ok = false;

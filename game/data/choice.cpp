@@ -91,7 +91,7 @@ bool ChooseFactsFile() {
     return false;
   }
   SetHelpText(kChooseOptionOrEsc);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   bool ok = false;
   OpenScrollListWindow(g.factsFileList, kFilesTitle, ScreenX(0), ScreenY(0), ok);
   if (!ok) EndForLackOfMemory(false);
@@ -121,7 +121,7 @@ void ShowHeading() {
     Int16 result = 1;
     LoadPicture(picture, HeadingPicturePath(), result);
     if (result == 0) {
-      SetPictureAlign(1, 1);
+      SetPictureAlign(Align::Centre, Align::Centre);
       PutPictureAligned(picture, WindowX(0), WindowY(0));
       DefaultPictureAlign();
       DisposePicture(picture);
@@ -130,7 +130,7 @@ void ShowHeading() {
     PaintErrorsOn();
   }
   MoveTo(WindowX(0), static_cast<Int16>(WindowY(0) - CharHeight() / 2 + CharBase()));
-  SetTextHAlign(1);
+  SetTextHAlign(Align::Centre);
   if (drawn) UseTransparentText();
   WriteAligned(" " + g.factsHeading + " ");
   DefaultTextHAlign();

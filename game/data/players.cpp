@@ -22,7 +22,7 @@ void WriteStatus(std::string_view text) {
   ShowWindow(DataGame().statusWindow);
   ClearWindow();
   MoveTo(WindowX(0), WindowY(0));
-  SetTextAlign(1, 1);
+  SetTextAlign(Align::Centre, Align::Centre);
   WriteAligned(text);
   DefaultTextAlign();
 }
@@ -37,7 +37,7 @@ bool AskPlayerCount() {
   ItemList list;
   InitItemList(list);
   for (std::string_view button : {"  1  ", "  2  ", "  3  ", "  4  ", "  5  "}) AddButtonRight(list, button);
-  SetWindowAnchor(1, 3);
+  SetWindowAnchor(Anchor::Centre, Anchor::Top);
   bool ok = false;
   OpenMenuWindow(list, kPlayerCountTitle, ScreenX(0), static_cast<Int16>(WindowOuterBottom() - 1), ok);
   ResetWindowAnchor();

@@ -47,7 +47,7 @@ Int16 ResultsWidth() {
 
 void ShowResults() {
   const DataGameState& g = DataGame();
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   // Yellow on blue; a two-colour screen keeps the defaults, where the two
   // colours would both be the light one.
   if (MaxColor() != 1) SetWindowColours(LogicalColour(14), LogicalColour(9), -1, -1, -1, NewWindowColours().pattern);
@@ -76,7 +76,7 @@ void EndTurn() {
   const CountryRecord& country = *TheCountryTable().entries[g.currentCountry - 1];
   RevealFacts(g.currentCountry);
   ShowWindow(g.factsWindow);
-  SetTitleAlignment(0);
+  SetTitleAlignment(Align::Left);
   RetitleWindow(country.name);
   ResetTitleAlignment();
   SetHelpText(kPressEnter);

@@ -71,7 +71,7 @@ void DrawFactLines(Word country) {
   const Int16 right = static_cast<Int16>(InnerWidth() - 1);
   SetLinePattern(kDottedLine);
   SetColorIndex(LogicalColour(8));
-  SetPaintMode(2);
+  SetPaintMode(PaintMode::Or);
   for (Word k = 1; k <= kFactSlots; ++k) {
     const FactRecord& f = Fact(country, k);
     if (!f.present) continue;
@@ -80,7 +80,7 @@ void DrawFactLines(Word country) {
     LineTo(right, y);
   }
   SetLinePattern(kSolidLine);
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
 }
 
 void BuyFact(Word entry) {
@@ -123,7 +123,7 @@ void Guess() {
 void TitleWithCountry() {
   DataGameState& g = DataGame();
   ShowWindow(g.factsWindow);
-  SetTitleAlignment(0);
+  SetTitleAlignment(Align::Left);
   RetitleWindow(Country(g.currentCountry).name);
   ResetTitleAlignment();
 }

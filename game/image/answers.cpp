@@ -56,7 +56,7 @@ void AwaitAnswer(WindowRecord& answerWindow, const std::function<bool()>& select
       return;
     }
     // The question hangs below the answer window.
-    SetWindowAnchor(0, 3);
+    SetWindowAnchor(Anchor::Left, Anchor::Top);
     bool ok = false;
     const bool yes = AskYesNo(WindowLeft(), static_cast<Int16>(WindowBottom() - 1), kQuitQuestion, ok);
     if (!ok) EndForLackOfMemory(true);
@@ -101,7 +101,7 @@ bool AskEasy() {
   ItemList list;
   InitItemList(list);
   for (Word n : answers.order) AddButtonBelow(list, JustifyLeft(MapCountryAt(n).name, kEasyNameLength));
-  SetWindowAnchor(0, 3);
+  SetWindowAnchor(Anchor::Left, Anchor::Top);
   SetHelpText(kEasyHelp);
   if (g.easyWindowStale) {
     ShowWindow(*g.mapWindow);
@@ -183,7 +183,7 @@ void ShowListBesideMap(WindowRecord* window, ScrollList& list, std::string_view 
     if (static_cast<int>(line.text.size()) < width) line.text = JustifyLeft(line.text, width);
   }
   ShowWindow(*g.mapWindow);
-  SetWindowAnchor(0, 3);
+  SetWindowAnchor(Anchor::Left, Anchor::Top);
   const Word rows = MaxRows();
   // As many rows as the map window is high; one at least beside a map lower
   // than two rows of text.

@@ -26,7 +26,7 @@ struct CoordinateFileState {
 CoordinateFileState reading;
 
 void OpenWaitWindow() {
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   bool ok = false;
   MessageWindow(ScreenX(0), ScreenY(0), "Жди"_cp866, ok);
   ResetWindowAnchor();

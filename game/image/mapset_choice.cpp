@@ -97,7 +97,7 @@ bool ChooseMapSet() {
     return false;
   }
   SetHelpText(kChooseHelp);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   if (!OpenListWindow(choice.list, " Изобpажения "_cp866, ScreenX(0), ScreenY(0))) EndForLackOfMemory(false);
   SelectFromScrollList(choice.list);
   if (choice.list.list.chosen) {
@@ -135,7 +135,7 @@ bool ChooseTask() {
     return true;
   }
   SetHelpText(kChooseHelp);
-  SetWindowAnchor(0, 3);
+  SetWindowAnchor(Anchor::Left, Anchor::Top);
   if (!OpenListWindow(tasks, " Задания    "_cp866, static_cast<Int16>(WindowRight() + 1), WindowTop())) {
     ReleaseTasks(tasks, names);
     EndForLackOfMemory(false);

@@ -1,6 +1,7 @@
 #include "game/image/mapset_reader.h"
 
 #include "lib/data/filenames.h"
+#include "lib/graphics/paint.h"
 #include "lib/windows/textutil.h"
 
 namespace velta {
@@ -20,7 +21,7 @@ bool IsAcceptedMapSetName(std::string_view entryName) {
 
 bool ScreenLineMatches(std::string_view line, Word screenType) {
   const std::string screen = UpCaseText(RemoveChar(' ', std::string(line)));
-  return (screenType == 8 && screen == "EGA") || (screenType == 6 && screen == "CGA");
+  return (screenType == ScreenKind::Ega && screen == "EGA") || (screenType == ScreenKind::Cga && screen == "CGA");
 }
 
 std::optional<std::string> ReadOfferedTitle(platform::TextFile& file, Word screenType) {

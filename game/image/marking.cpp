@@ -81,7 +81,7 @@ Word ColourBeforeMarking(const MapCountry& country) {
 // Marks are drawn over all planes in replace mode, whatever was set before.
 void DrawPlainly() {
   SetColorMask(MaxColor());
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void UnmarkCountry(int n, int phase) {
   const MapCountry& country = MapCountryAt(static_cast<Word>(n));
   const bool pointer = HidePointerForDrawing();
   DrawPlainly();
-  if (ScreenType() != 6 || phase == 1) {
+  if (ScreenType() != ScreenKind::Cga || phase == 1) {
     if (country.arrowMark && Pointers().arrowUsable) PutBack(g.arrowSave);
     if (phase == 0) {
       if (country.dotMark) PutBack(g.dotSave);

@@ -37,7 +37,7 @@ bool LoadPointerPicture(driver::Handle& picture, std::string_view fileName) {
 
 void ChooseColours() {
   ImageGameState& g = ImageGame();
-  if (ScreenType() == 6) {
+  if (ScreenType() == ScreenKind::Cga) {
     g.highlightColour = g.borderColour = LogicalColour(15);
   } else {
     g.borderColour = LogicalColour(0);
@@ -171,7 +171,7 @@ bool LoadMap() {
     ShowWindow(*g.mapWindow);
     return true;
   }
-  if (ScreenType() == 6) ReleaseMapPicture();
+  if (ScreenType() == ScreenKind::Cga) ReleaseMapPicture();
   // The map set's name names a file of the data drive only when it is a
   // plain base name.
   Int16 result = 1;
@@ -200,7 +200,7 @@ bool LoadMap() {
   g.mapWindow = CurrentWindow();
   PutPicture(g.mapPicture, layout.pictureX, layout.pictureY);
   // Only the 640×200 screen draws the map from its picture again.
-  if (ScreenType() == 6) g.mapPictureHeld = true;
+  if (ScreenType() == ScreenKind::Cga) g.mapPictureHeld = true;
   else DisposePicture(g.mapPicture);
   return true;
 }
@@ -211,7 +211,7 @@ bool ChooseMode() {
   InitItemList(modes);
   for (std::string_view mode : {kEasy, kHard, kTraining}) AddButtonRight(modes, mode);
   SetHelpText(kChooseModeHelp);
-  SetWindowAnchor(1, 3);
+  SetWindowAnchor(Anchor::Centre, Anchor::Top);
   bool ok = false;
   OpenMenuWindow(modes, kModeTitle, ScreenX(0), ScreenY(500), ok);
   ResetWindowAnchor();

@@ -60,15 +60,15 @@ void ShowFactPicture(FactPicture& picture, WindowRecord& window, std::string_vie
       ShowWarning(std::string("Не найден "_cp866) + file);
     PaintErrorsOn();
     picture.loaded = result == 0;
-    if (picture.loaded && ScreenType() == 6) SqueezeForCGA(picture.handle);
+    if (picture.loaded && ScreenType() == ScreenKind::Cga) SqueezeForCGA(picture.handle);
   }
   if (!picture.loaded) return;
   ShowWindow(window);
   const Byte mode = GetPaintMode();
   SetColorMask(MaxColor());
   SetColorIndex(LogicalColour(15));
-  SetPaintMode(0);
-  SetPictureAlign(2, 4);
+  SetPaintMode(PaintMode::Replace);
+  SetPictureAlign(Align::Right, Align::Bottom);
   PutPictureAligned(picture.handle, WindowX(500), WindowY(-500));
   DefaultPictureAlign();
   SetPaintMode(mode);

@@ -82,8 +82,11 @@ void InitMessageSettings() {
     settings.factText = c(15);
   }
   const Word type = ScreenType();
-  settings.gameAreaBottom = type == 6 ? 12 : 21;
-  settings.picturePrefix = type == 11 ? "V" : type == 8 ? "E" : type == 6 ? "C" : "";
+  settings.gameAreaBottom = type == ScreenKind::Cga ? 12 : 21;
+  settings.picturePrefix = type == ScreenKind::Vga   ? "V"
+                           : type == ScreenKind::Ega ? "E"
+                           : type == ScreenKind::Cga ? "C"
+                                                     : "";
 }
 
 void InitEditorMessageSettings() {

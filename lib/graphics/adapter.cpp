@@ -72,13 +72,13 @@ AdapterClass TestAdapter() {
 
 Word ScreenTypeForAdapter(AdapterClass adapter) {
   switch (adapter) {
-    case AdapterClass::Monochrome: return 9;
-    case AdapterClass::Cga: return 6;
-    case AdapterClass::Mcga: return 12;
-    case AdapterClass::Ega: return 8;
-    case AdapterClass::Vga: return 11;
+    case AdapterClass::Monochrome: return ScreenKind::Hercules;
+    case AdapterClass::Cga: return ScreenKind::Cga;
+    case AdapterClass::Mcga: return ScreenKind::Mcga;
+    case AdapterClass::Ega: return ScreenKind::Ega;
+    case AdapterClass::Vga: return ScreenKind::Vga;
   }
-  return 12;
+  return ScreenKind::Mcga;
 }
 
 Word LogicalColour(int n) { return colours.foreground[n & 15]; }
@@ -92,14 +92,14 @@ void ResetLogicalColours() { colours = InitialColours(); }
 void SetUpLogicalColours() {
   SetPaintErrorProc(ProgramPaintErrorProc);
   switch (ScreenType()) {
-    case 6: case 7: case 9: case 10:
+    case ScreenKind::Cga: case ScreenKind::TwoColour400: case ScreenKind::Hercules: case ScreenKind::TwoColour400B:
       for (int n = 0; n < 16; ++n) {
         colours.foreground[n] = n == 0 ? 0 : 1;
         colours.background[n] = n == 15 ? 1 : 0;
       }
       colours.highest = 1;
       break;
-    case 8: case 11: case 14:
+    case ScreenKind::Ega: case ScreenKind::Vga: case ScreenKind::SixteenColour:
       for (int n = 0; n < 16; ++n) colours.foreground[n] = colours.background[n] = static_cast<Word>(n);
       colours.highest = 15;
       break;
@@ -119,15 +119,15 @@ void InitAdapterDriver() {
     else if (first == "CGA") Load("KvCga.Com");
   } else {
     switch (ScreenTypeForAdapter(TestAdapter())) {
-      case 6:
-        if (ScreenType() != 6) Load("KvCga.Com");
+      case ScreenKind::Cga:
+        if (ScreenType() != ScreenKind::Cga) Load("KvCga.Com");
         break;
-      case 8: case 11: {
+      case ScreenKind::Ega: case ScreenKind::Vga: {
         Word current = ScreenType();
-        if (current != 6 && current != 8) Load("KvEga.Com");
+        if (current != ScreenKind::Cga && current != ScreenKind::Ega) Load("KvEga.Com");
         break;
       }
-      case 9:
+      case ScreenKind::Hercules:
         host.StdWriteLine("Programmet fungerar inte tillsammans", CodePage::Cp437);
         host.StdWriteLine("med ditt grafikkort", CodePage::Cp437);
         host.StdWriteLine("Exekveringen avbryts", CodePage::Cp437);

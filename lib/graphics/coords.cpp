@@ -18,8 +18,8 @@ struct Roles {
 
 struct CoordState {
   Int16 xmin = 0, xmax = 639, ymin = 0, ymax = 349;
-  Byte hAlign = 0, vAlign = 5, hDefault = 0, vDefault = 5;
-  Byte picH = 0, picV = 4, picHDefault = 0, picVDefault = 4;
+  Byte hAlign = Align::Left, vAlign = Align::Baseline, hDefault = Align::Left, vDefault = Align::Baseline;
+  Byte picH = Align::Left, picV = Align::Bottom, picHDefault = Align::Left, picVDefault = Align::Bottom;
   driver::Handle defaultFont = 0;
   bool defaultFontSet = false;
   bool opaqueText = true;
@@ -49,10 +49,10 @@ void SetExtent(Word type) {
   coords.xmin = 0;
   coords.ymin = 0;
   switch (type) {
-    case 6: coords.xmax = 639; coords.ymax = 199; break;
-    case 7: case 10: coords.xmax = 639; coords.ymax = 399; break;
-    case 9: coords.xmax = 719; coords.ymax = 347; break;
-    case 11: case 14: coords.xmax = 639; coords.ymax = 479; break;
+    case ScreenKind::Cga: coords.xmax = 639; coords.ymax = 199; break;
+    case ScreenKind::TwoColour400: case ScreenKind::TwoColour400B: coords.xmax = 639; coords.ymax = 399; break;
+    case ScreenKind::Hercules: coords.xmax = 719; coords.ymax = 347; break;
+    case ScreenKind::Vga: case ScreenKind::SixteenColour: coords.xmax = 639; coords.ymax = 479; break;
     default: coords.xmax = 639; coords.ymax = 349; break;
   }
 }
@@ -161,12 +161,12 @@ void WriteAligned(std::string_view text) {
   Int16 x = GetX();
   Int16 y = GetY();
   switch (coords.hAlign) {
-    case 1: x = static_cast<Int16>(x - TextWidth(text) / 2); break;
-    case 2: x = static_cast<Int16>(x - TextWidth(text)); break;
-    case 6:
+    case Align::Centre: x = static_cast<Int16>(x - TextWidth(text) / 2); break;
+    case Align::Right: x = static_cast<Int16>(x - TextWidth(text)); break;
+    case Align::SignHangs:
       if (!text.empty() && text[0] == '-') x = static_cast<Int16>(x - CharWidth('-'));
       break;
-    case 7: {
+    case Align::DecimalPoint: {
       auto dot = text.find('.');
       if (dot != std::string_view::npos && dot > 0) x = static_cast<Int16>(x - TextWidth(text.substr(0, dot)));
       break;
@@ -174,9 +174,9 @@ void WriteAligned(std::string_view text) {
     default: break;
   }
   switch (coords.vAlign) {
-    case 3: y = static_cast<Int16>(y + CharBase() - CharHeight() + 1); break;
-    case 1: y = static_cast<Int16>(y + CharBase() - CharHeight() / 2); break;
-    case 4: y = static_cast<Int16>(y + CharBase()); break;
+    case Align::Top: y = static_cast<Int16>(y + CharBase() - CharHeight() + 1); break;
+    case Align::Centre: y = static_cast<Int16>(y + CharBase() - CharHeight() / 2); break;
+    case Align::Bottom: y = static_cast<Int16>(y + CharBase()); break;
     default: break;
   }
   MoveTo(x, y);
@@ -196,10 +196,10 @@ void DefaultPictureAlign() {
 }
 
 void PutPictureAligned(driver::Handle& picture, Int16 x, Int16 y) {
-  if (coords.picH == 1) x = static_cast<Int16>(x - PictureWidth(picture) / 2);
-  else if (coords.picH == 2) x = static_cast<Int16>(x - PictureWidth(picture));
-  if (coords.picV == 1) y = static_cast<Int16>(y - PictureHeight(picture) / 2);
-  else if (coords.picV == 3) y = static_cast<Int16>(y - PictureHeight(picture));
+  if (coords.picH == Align::Centre) x = static_cast<Int16>(x - PictureWidth(picture) / 2);
+  else if (coords.picH == Align::Right) x = static_cast<Int16>(x - PictureWidth(picture));
+  if (coords.picV == Align::Centre) y = static_cast<Int16>(y - PictureHeight(picture) / 2);
+  else if (coords.picV == Align::Top) y = static_cast<Int16>(y - PictureHeight(picture));
   PutPicture(picture, x, y);
 }
 
@@ -233,7 +233,7 @@ const driver::KeySet& CommandKeySet() { return coords.commandKeys; }
 void InvertBox(Int16 x1, Int16 x2, Int16 y1, Int16 y2) {
   BoxFrame frame = BeginBox();
   SetColorIndex(LogicalColour(15));
-  SetPaintMode(3);
+  SetPaintMode(PaintMode::Xor);
   FillBlock(kSolidPattern, x1, x2, y1, y2);
   EndBox(frame);
 }
@@ -243,7 +243,7 @@ void ShadeBox(Int16 x1, Int16 x2, Int16 y1, Int16 y2) {
   bool twoColours = MaxColor() == 1;
   SetColorIndex(LogicalColour(15));
   if (twoColours) InvertBox(x1, x2, y1, y2);
-  SetPaintMode(2);
+  SetPaintMode(PaintMode::Or);
   FillBlock(kCheckerPattern, x1, x2, y1, y2);
   if (twoColours) InvertBox(x1, x2, y1, y2);
   EndBox(frame);

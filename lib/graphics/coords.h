@@ -28,9 +28,25 @@ Int16 WindowY(Int16 v);
 Int16 TextRowY(Int16 row);
 Int16 TextWidth(std::string_view text);
 
-// Horizontal codes: 0 left, 1 centred, 2 right, 6 minus sign hangs left,
-// 7 decimal point at the position. Vertical: 5 baseline, 4 cell bottom,
-// 1 cell centred, 3 cell top.
+// Alignment codes: where the position stands on an aligned text or picture.
+// Text takes every code: horizontally Left, Centre, Right, SignHangs (a
+// leading minus sign hangs left of the position) and DecimalPoint (the
+// first '.' at the position); vertically Baseline, Bottom, Centre and Top
+// of the character cell. Pictures take Left, Centre, Right and Bottom,
+// Centre, Top. Titles of windows take Left, Centre and Right.
+struct Align {
+  enum : Byte {
+    Left = 0,
+    Centre = 1,
+    Right = 2,
+    Top = 3,
+    Bottom = 4,
+    Baseline = 5,
+    SignHangs = 6,
+    DecimalPoint = 7,
+  };
+};
+
 void SetTextHAlign(Byte h);
 void SetTextVAlign(Byte v);
 void SetTextAlign(Byte h, Byte v);
@@ -40,7 +56,6 @@ Byte TextHAlign();
 Byte TextVAlign();
 void WriteAligned(std::string_view text);
 
-// Horizontal 0 left, 1 centred, 2 right; vertical 4 bottom, 1 centred, 3 top.
 void SetPictureAlign(Byte h, Byte v);
 void DefaultPictureAlign();
 void PutPictureAligned(driver::Handle& picture, Int16 x, Int16 y);

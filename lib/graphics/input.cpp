@@ -144,7 +144,7 @@ void InitMouseDriver() {
 }
 
 void ResetMouseDriver() {
-  if (ScreenType() == 9) {
+  if (ScreenType() == ScreenKind::Hercules) {
     ResetThroughTemporaryVideoHandler();
   } else {
     Regs r = MouseDriver(0);

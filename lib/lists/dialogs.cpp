@@ -77,7 +77,7 @@ bool RunQuestion(std::string_view question, Int16 w) {
   AddButton(list, static_cast<Int16>(w - TextWidth(" Нет "_cp866)), buttonsY, " Нет "_cp866);
   LinkAsRow(list);
   MoveTo(0, m);
-  SetTextAlign(0, 1);
+  SetTextAlign(Align::Left, Align::Centre);
   WriteAligned(question);
   DefaultTextAlign();
   list.current = dialogs.defaultAnswer;
@@ -150,7 +150,7 @@ void MessageWindow(Int16 x, Int16 y, std::string_view text, bool& ok) {
   OpenWindow("", x, y, static_cast<Int16>(TextWidth(text) + 16), static_cast<Int16>(2 * CharHeight() + 3), ok);
   if (ok) {
     MoveTo(0, WindowY(0));
-    SetTextVAlign(1);
+    SetTextVAlign(Align::Centre);
     WriteAligned(text);
     DefaultTextAlign();
   }
@@ -158,7 +158,7 @@ void MessageWindow(Int16 x, Int16 y, std::string_view text, bool& ok) {
 }
 
 void ShowNotice(std::string_view text) {
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   const Int16 x = ScreenX(0), y = ScreenY(0);
   SetWindowColours(dialogs.messageText, dialogs.messageBack, -1, -1, dialogs.messageFrame, dialogs.pattern);
   bool ok = false;

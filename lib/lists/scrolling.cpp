@@ -159,7 +159,7 @@ void DragThumb(ScrollList& s) {
   const Int16 lowest = static_cast<Int16>(f.y1 + h + 1);
   const Int16 highest = static_cast<Int16>(std::max<int>(lowest, f.y2 - h - bar.thumbLength));
   SetColorIndex(ScrollDragColor());
-  SetPaintMode(3);
+  SetPaintMode(PaintMode::Xor);
   HidePointer();
   Int16 bottom = bar.thumbBottom;
   while (MouseButtonDown()) {
@@ -172,7 +172,7 @@ void DragThumb(ScrollList& s) {
     HidePointer();
     DrawDragOutline(s, bottom);
   }
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   const double track = f.y2 - f.y1 - 2 * h - 2;
   const Int16 line = static_cast<Int16>(
       RoundAway((f.y2 - h - 1 - (bottom + bar.thumbLength - 1)) * static_cast<double>(s.view.total) / track) + 1);

@@ -37,14 +37,14 @@ CommandBarState bar;
 BarSettings ChooseSettings() {
   auto c = LogicalColour;
   if (MaxColor() != 1) return {21, c(3), c(0), c(3), c(14), c(0)};
-  if (ScreenType() == 9) return {21, c(15), c(0), c(0), c(15), c(15)};
+  if (ScreenType() == ScreenKind::Hercules) return {21, c(15), c(0), c(0), c(15), c(15)};
   return {12, c(15), c(0), c(0), c(15), c(15)};
 }
 
 Int16 LabelWidth(const CommandField& f) { return static_cast<Int16>(TextWidth(f.label) + 16); }
 
 // The baseline of a line of text in the bar's windows.
-Int16 BarTextY() { return static_cast<Int16>(CharBase() + (ScreenType() == 8 ? 2 : 0)); }
+Int16 BarTextY() { return static_cast<Int16>(CharBase() + (ScreenType() == ScreenKind::Ega ? 2 : 0)); }
 
 // Shows a window for a moment of drawing and gives back the current one.
 WindowRecord* ShowForDrawing(WindowRecord& w) {
@@ -135,7 +135,7 @@ void LayOutFields() {
     if (!f.enabled) continue;
     Placement p = LayOut(f);
     const WindowAnchors callers = CurrentWindowAnchors();
-    SetWindowAnchor(0, 4);
+    SetWindowAnchor(Anchor::Left, Anchor::Bottom);
     bool ok = false;
     ReshapeWindow(f.window, p.x, p.y, p.b, -1, ok);
     f.enabled = ok;

@@ -83,7 +83,7 @@ void PutBackAndDispose(WindowVar& wv, Handle& picture) {
   if (picture != 0) {
     Handle mode = 0;
     GetWindMode(mode);
-    SetPaintMode(0);
+    SetPaintMode(PaintMode::Replace);
     PutPicture(picture, 0, 0);
     DisposePicture(picture);
     SetWindMode(mode);
@@ -240,7 +240,7 @@ void DrawBorder() {
   if (w > 1 && h > 1) {
     Handle mode = 0;
     GetWindMode(mode);
-    SetPaintMode(0);
+    SetPaintMode(PaintMode::Replace);
     MoveTo(0, 0);
     LineTo(static_cast<Int16>(w - 1), 0);
     LineTo(static_cast<Int16>(w - 1), static_cast<Int16>(h - 1));
@@ -272,7 +272,7 @@ void WriteTitle(std::string_view title, Word stripColour) {
   Handle mode = 0;
   GetWindMode(mode);
   SetViewPort(0, static_cast<Int16>(innerWidth - 1), static_cast<Int16>(b), static_cast<Int16>(innerHeight - 1));
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   SetColorIndex(stripColour);
   ClearViewPort();
   SetWindMode(mode);
@@ -287,7 +287,7 @@ void WriteTitle(std::string_view title, Word stripColour) {
 void ClearFrame(const driver::FillPattern& pattern) {
   Handle mode = 0;
   GetWindMode(mode);
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   FillBlock(pattern, 0, static_cast<Int16>(WindWidth() - 1), 0, static_cast<Int16>(WindHeight() - 1));
   SetBackground(pattern, GetColorIndex());
   SetWindMode(mode);

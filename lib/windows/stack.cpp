@@ -38,9 +38,9 @@ struct WindowManagerState {
   Stack stack;
   std::vector<WindowRecord*> redrawList;
   bool redrawInProgress = false;
-  Byte horizontalAnchor = 0;
-  Byte verticalAnchor = 4;
-  Byte titleAlignment = 1;
+  Byte horizontalAnchor = Anchor::Left;
+  Byte verticalAnchor = Anchor::Bottom;
+  Byte titleAlignment = Align::Centre;
   bool shadowForNew = false;
   Int16 shadowWidth = 3;
   Int16 shadowHeight = 3;
@@ -124,7 +124,7 @@ void ShowOrDeselect(WindowRecord* w) {
 void FillInColour(const FillPattern& pattern, Word colour, Int16 x1, Int16 x2, Int16 y1, Int16 y2) {
   const Word oldColour = GetColorIndex();
   const Byte oldMode = GetPaintMode();
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   SetColorIndex(colour);
   FillBlock(pattern, x1, x2, y1, y2);
   SetPaintMode(oldMode);
@@ -142,28 +142,28 @@ int RoundToByteBoundary(int v) { return static_cast<int>(std::round(v / 8.0)) * 
 
 Placement Place(int x, int y, int w, int h, bool shadow) {
   if (shadow) h += wm.shadowHeight;
-  if (wm.horizontalAnchor == 1) x -= w / 2;
-  if (wm.horizontalAnchor == 2) x = x - w + 1;
-  if (wm.verticalAnchor == 3) y = y - h + 1;
-  if (wm.verticalAnchor == 1) y -= h / 2;
+  if (wm.horizontalAnchor == Anchor::Centre) x -= w / 2;
+  if (wm.horizontalAnchor == Anchor::Right) x = x - w + 1;
+  if (wm.verticalAnchor == Anchor::Top) y = y - h + 1;
+  if (wm.verticalAnchor == Anchor::Centre) y -= h / 2;
   return Placement{RoundToByteBoundary(x), y, RoundToByteBoundary(w), h};
 }
 
 // A size −k read as "up to coordinate k" from `from`, by the anchor of that
-// axis in its horizontal form (0 from the low edge, 1 centre, 2 high edge).
+// axis in its horizontal form (Left the low edge, Right the high edge).
 int SpanUpTo(int k, int from, Byte anchor) {
   switch (anchor) {
-    case 1: return k < from ? 2 * (from - k) + 1 : 2 * (k - from + 1) + 1;
-    case 2: return from - k + 1;
+    case Anchor::Centre: return k < from ? 2 * (from - k) + 1 : 2 * (k - from + 1) + 1;
+    case Anchor::Right: return from - k + 1;
     default: return k - from + 1;
   }
 }
 
 Byte VerticalAsHorizontal(Byte vertical) {
   switch (vertical) {
-    case 1: return 1;
-    case 3: return 2;
-    default: return 0;
+    case Anchor::Centre: return Anchor::Centre;
+    case Anchor::Top: return Anchor::Right;
+    default: return Anchor::Left;
   }
 }
 
@@ -266,7 +266,7 @@ void ShadowMargins(const WindowRecord& w) {
 std::string TitleToWrite(const WindowRecord& w) {
   const int letterWidth = std::max<int>(1, CharWidth('M'));
   const int n = InnerWidth() / letterWidth;
-  if (static_cast<int>(w.title.size()) < n && wm.titleAlignment == 1) return w.title;
+  if (static_cast<int>(w.title.size()) < n && wm.titleAlignment == Align::Centre) return w.title;
   return JustifyText(wm.titleAlignment, w.title, n);
 }
 
@@ -331,7 +331,7 @@ void Redraw(WindowRecord& w, bool clearInterior) {
     DrawShadow(w);
     ShadowMargins(w);
   }
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   SetColorIndex(w.frameColour);
   DrawBorder();
   if (!w.title.empty()) {
@@ -410,7 +410,7 @@ bool InsideVisibleWindowAbove(Stack::iterator p, const Rect& area, const WindowR
 void DrawScreenLine(const Rect& line, Word colour) {
   const Word oldColour = GetColorIndex();
   const Byte oldMode = GetPaintMode();
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   SetColorIndex(colour);
   MoveTo(line.x1, line.y1);
   LineTo(line.x2, line.y2);
@@ -533,7 +533,7 @@ bool Show(WindowRecord& w, bool mayRefuse);
 void PutInterior(Handle& picture) {
   SetFullScreen();
   const Byte mode = GetPaintMode();
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   PutPicture(picture, static_cast<Int16>(WindowLeft() + 1), static_cast<Int16>(WindowBottom() + 1));
   SetPaintMode(mode);
   DisposePicture(picture);
@@ -586,12 +586,12 @@ void SetWindowAnchor(Byte horizontal, Byte vertical) {
   wm.verticalAnchor = vertical;
 }
 
-void ResetWindowAnchor() { SetWindowAnchor(0, 4); }
+void ResetWindowAnchor() { SetWindowAnchor(Anchor::Left, Anchor::Bottom); }
 
 WindowAnchors CurrentWindowAnchors() { return {wm.horizontalAnchor, wm.verticalAnchor}; }
 
 void SetTitleAlignment(Byte alignment) { wm.titleAlignment = alignment; }
-void ResetTitleAlignment() { wm.titleAlignment = 1; }
+void ResetTitleAlignment() { wm.titleAlignment = Align::Centre; }
 
 void ShadowOn() { wm.shadowForNew = MaxColor() != 1; }
 void ShadowOff() { wm.shadowForNew = false; }
@@ -886,7 +886,7 @@ void RetitleWindow(std::string_view title) {
   bool ok = false;
   AdjustFrame(0, 0, 0, 0, ok);
   ShadowMargins(*w);
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   SetColorIndex(w->frameColour);
   DrawBorder();
   if (!w->title.empty()) DrawTitle(*w);

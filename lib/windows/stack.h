@@ -95,16 +95,20 @@ WindowRecord* CurrentWindow();
 int StackDepth();
 WindowRecord* StackWindow(int indexFromBottom);
 
-// Horizontal 0 left edge, 1 centre, 2 right edge; vertical 4 bottom edge,
-// 1 centre, 3 top edge.
+// Anchors: which point of a window its x and y give. Horizontally the
+// Left edge, the Centre or the Right edge; vertically the Bottom edge, the
+// Centre or the Top edge.
+struct Anchor {
+  enum : Byte { Left = 0, Centre = 1, Right = 2, Top = 3, Bottom = 4 };
+};
 void SetWindowAnchor(Byte horizontal, Byte vertical);
 void ResetWindowAnchor();
 struct WindowAnchors {
-  Byte horizontal = 0;
-  Byte vertical = 4;
+  Byte horizontal = Anchor::Left;
+  Byte vertical = Anchor::Bottom;
 };
 WindowAnchors CurrentWindowAnchors();
-// 0 left, 1 centred, 2 right.
+// Align::Left, Align::Centre or Align::Right.
 void SetTitleAlignment(Byte alignment);
 void ResetTitleAlignment();
 // Shadow for new windows: never on a two-colour screen.

@@ -154,7 +154,7 @@ bool LoadFromFile(const Rect& r, std::string& file) {
   const bool loaded = result == 0 && picture != 0;
   if (loaded) {
     const Byte mode = GetPaintMode();
-    SetPaintMode(0);
+    SetPaintMode(PaintMode::Replace);
     PutPicture(picture, r.x1, r.y1);
     SetPaintMode(mode);
     DisposePicture(picture);

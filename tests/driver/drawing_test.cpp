@@ -62,21 +62,21 @@ TEST_F(Drawing, WindModeRestoresWindowViewPortPaintModeAndColour) {
   Handle b = NewWindow(200, 0, 100, 100);
   d->SetWind(a);
   d->SetViewPort(0, 9, 0, 9);
-  d->SetPaintMode(2);
+  d->SetPaintMode(PaintMode::Or);
   d->SetColorIndex(3);
   Handle mode = 0;
   ASSERT_EQ(Op(78, [&](Driver& x) { x.GetWindMode(mode); }), 0);
   ASSERT_NE(mode, 0u);
 
   d->SetWind(b);
-  d->SetPaintMode(0);
+  d->SetPaintMode(PaintMode::Replace);
   d->SetColorIndex(9);
   d->SetWindMode(mode);
   EXPECT_EQ(mode, 0u);
   Handle current = 0;
   d->GetWind(current);
   EXPECT_EQ(current, a);
-  EXPECT_EQ(d->GetPaintMode(), 2);
+  EXPECT_EQ(d->GetPaintMode(), PaintMode::Or);
   EXPECT_EQ(d->GetColorIndex(), 3);
   d->ClearViewPort();
   EXPECT_EQ(Count(3, 0, 639, 0, 349), 100);
@@ -128,10 +128,11 @@ TEST_F(Drawing, PaintModesAndColourMaskCombineWithTheScreen) {
     Word mode;
     Word mask;
     int expected;  // drawing colour 6 (0110) over colour 12 (1100)
-  } cases[] = {{0, 15, 6}, {1, 15, 4}, {2, 15, 14}, {3, 15, 10}, {0, 3, 14}, {3, 4, 8}};
+  } cases[] = {{PaintMode::Replace, 15, 6}, {PaintMode::And, 15, 4}, {PaintMode::Or, 15, 14},
+               {PaintMode::Xor, 15, 10}, {PaintMode::Replace, 3, 14}, {PaintMode::Xor, 4, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " mask " << c.mask);
-    d->SetPaintMode(0);
+    d->SetPaintMode(PaintMode::Replace);
     d->SetColorMask(15);
     d->SetColorIndex(12);
     d->FillBlock(kSolidPattern, 0, 7, 0, 7);
@@ -153,7 +154,7 @@ TEST_F(Drawing, ExclusiveOrTwiceRestoresTheScreen) {
   std::vector<int> before;
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 120; ++x) before.push_back(Pixel(x, y));
-  d->SetPaintMode(3);
+  d->SetPaintMode(PaintMode::Xor);
   d->SetColorIndex(15);
   for (int pass = 0; pass < 2; ++pass) {
     d->FillBlock(kSolidPattern, 10, 109, 10, 109);

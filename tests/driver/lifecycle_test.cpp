@@ -84,8 +84,8 @@ TEST_F(DriverTest, ArgumentErrors) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Op(c.op, c.call), c.code);
   }
-  EXPECT_EQ(Op(165, [](Driver& x) { x.SetPaintMode(1); }), 0);
-  EXPECT_EQ(d->GetPaintMode(), 1);
+  EXPECT_EQ(Op(165, [](Driver& x) { x.SetPaintMode(PaintMode::And); }), 0);
+  EXPECT_EQ(d->GetPaintMode(), PaintMode::And);
 }
 
 TEST_F(DriverTest, UnknownHandles) {
@@ -254,7 +254,7 @@ TEST_F(DriverTest, LoadPaintTakesTheModeOfTheShippedDescriptors) {
   Word result = 1;
   ASSERT_EQ(Op(9, [&](Driver& x) { x.LoadPaint("kvcga.com", result); }), 0);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(d->ScreenType(), 6);
+  EXPECT_EQ(d->ScreenType(), ScreenKind::Cga);
   EXPECT_EQ(d->ScreenWidth(), 640);
   EXPECT_EQ(d->ScreenHeight(), 200);
   EXPECT_EQ(d->MaxColor(), 1);
@@ -265,7 +265,7 @@ TEST_F(DriverTest, LoadPaintTakesTheModeOfTheShippedDescriptors) {
   EXPECT_EQ(d->Frame().height, 200);
 
   ASSERT_EQ(Op(9, [&](Driver& x) { x.LoadPaint("KVEGA.COM", result); }), 0);
-  EXPECT_EQ(d->ScreenType(), 8);
+  EXPECT_EQ(d->ScreenType(), ScreenKind::Ega);
   EXPECT_EQ(d->ScreenHeight(), 350);
   EXPECT_EQ(d->MaxColor(), 15);
   EXPECT_EQ(d->CharHeight(), 14);

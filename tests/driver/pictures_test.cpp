@@ -94,7 +94,7 @@ TEST_F(Pictures, MaskColourIsTransparentAndPaintModeApplies) {
     }
 
   Handle q = Grab(0, 0);
-  d->SetPaintMode(3);
+  d->SetPaintMode(PaintMode::Xor);
   d->PutPicture(q, 200, 200);
   d->PutPicture(q, 200, 200);
   EXPECT_EQ(Count(0, 200, 205, 200, 203), 24) << "exclusive-or twice";

@@ -350,7 +350,7 @@ TEST_F(Edit, LeavesTheFinalTextOnTheScreenAndThePositionAtTheStart) {
   d->SetColorIndex(1);
   d->ClearViewPort();
   d->SetColorIndex(15);
-  d->SetPaintMode(3);
+  d->SetPaintMode(PaintMode::Xor);
   Queue({kBackspace, kBackspace, Ch('Z'), kEnter});
   std::string text = "abcd";
   std::array<Byte, 2> last{};
@@ -359,9 +359,9 @@ TEST_F(Edit, LeavesTheFinalTextOnTheScreenAndThePositionAtTheStart) {
   ASSERT_EQ(text, "abZ");
   EXPECT_EQ(d->GetX(), 40);
   EXPECT_EQ(d->GetY(), 100);
-  EXPECT_EQ(d->GetPaintMode(), 3);
+  EXPECT_EQ(d->GetPaintMode(), PaintMode::Xor);
 
-  d->SetPaintMode(0);
+  d->SetPaintMode(PaintMode::Replace);
   d->OpaqueText();
   d->MoveTo(40, 200);
   d->WriteString("abZ");

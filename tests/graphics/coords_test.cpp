@@ -26,7 +26,7 @@ TEST(Coordinates, ScreenAxesOnTheEgaScreen) {
 TEST(Coordinates, CgaScreenExtentAndRows) {
   GraphicsHost g(HostSetup{.args = {"CGA"}});
   g.StartGraphics();
-  EXPECT_EQ(ScreenType(), 6);
+  EXPECT_EQ(ScreenType(), ScreenKind::Cga);
   EXPECT_EQ(YMax(), 199);
   EXPECT_EQ(ScreenY(500), 199);
   EXPECT_EQ(TextRowY(24) - TextRowY(25), 8);
@@ -74,8 +74,9 @@ TEST(Coordinates, AlignedTextShifts) {
   const Int16 w = CharWidth('3');
   struct Case { Byte h; const char* text; int dx; };
   const Case cases[] = {
-      {7, "3.5", -w},  {7, ".5", 0},       {6, "-12", -CharWidth('-')}, {6, "12", 0},
-      {1, "abcd", -2 * w}, {2, "abc", -3 * w}, {0, "abc", 0},
+      {Align::DecimalPoint, "3.5", -w}, {Align::DecimalPoint, ".5", 0}, {Align::SignHangs, "-12", -CharWidth('-')},
+      {Align::SignHangs, "12", 0},      {Align::Centre, "abcd", -2 * w}, {Align::Right, "abc", -3 * w},
+      {Align::Left, "abc", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,7 +94,12 @@ TEST(Coordinates, VerticalAlignmentMovesTheBaseline) {
   g.StartGraphics();
   const Int16 base = CharBase(), height = CharHeight();
   struct Case { Byte v; int dy; };
-  for (Case c : {Case{5, 0}, Case{4, base}, Case{3, base - height + 1}, Case{1, base - height / 2}, Case{9, 0}}) {
+  const Case cases[] = {{Align::Baseline, 0},
+                        {Align::Bottom, base},
+                        {Align::Top, base - height + 1},
+                        {Align::Centre, base - height / 2},
+                        {9, 0}};  // an unknown code keeps the baseline
+  for (Case c : cases) {
     SCOPED_TRACE(c.v);
     MoveTo(50, 100);
     SetTextVAlign(c.v);

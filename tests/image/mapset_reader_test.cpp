@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/graphics/paint.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "tests/platform/temp_dir.h"
@@ -28,9 +29,10 @@ TEST(MapSetReader, ScreenLineIsComparedWithoutBlanksAndCase) {
     Word screenType;
     bool matches;
   } cases[] = {
-      {"EGA", 8, true},  {" E G A ", 8, true}, {"ega", 8, true},   {"cGa", 6, true},   {"C G a", 6, true},
-      {"EGA", 6, false}, {"CGA", 8, false},    {"EGA", 11, false}, {"EGA1", 8, false}, {"\tEGA", 8, false},
-      {"", 8, false},
+      {"EGA", ScreenKind::Ega, true},   {" E G A ", ScreenKind::Ega, true}, {"ega", ScreenKind::Ega, true},
+      {"cGa", ScreenKind::Cga, true},   {"C G a", ScreenKind::Cga, true},   {"EGA", ScreenKind::Cga, false},
+      {"CGA", ScreenKind::Ega, false},  {"EGA", ScreenKind::Vga, false},    {"EGA1", ScreenKind::Ega, false},
+      {"\tEGA", ScreenKind::Ega, false}, {"", ScreenKind::Ega, false},
   };
   for (const auto& c : cases) EXPECT_EQ(ScreenLineMatches(c.line, c.screenType), c.matches) << c.line << " " << c.screenType;
 }

@@ -62,7 +62,7 @@ TEST(AskYesNo, ClicksBesideTheButtonsKeepTheBoxOpenAndTheFieldsComeBack) {
   EXPECT_FALSE(FieldEnabled(kContinueField));
   EXPECT_EQ(NewWindowColours().back, colours.back);
   EXPECT_EQ(NewWindowColours().frame, colours.frame);
-  EXPECT_EQ(TextVAlign(), 5);
+  EXPECT_EQ(TextVAlign(), Align::Baseline);
 }
 
 TEST(AskYesNo, WithoutMemoryForTheWindowTheAnswerIsNo) {
@@ -220,7 +220,7 @@ TEST(ScrollListWindow, NeverWiderThanTheScreen) {
       InitScrollList(s);
       for (int n = 0; n < c.lines; ++n) AddLine(s, c.line);
       bool ok = false;
-      SetWindowAnchor(1, 1);
+      SetWindowAnchor(Anchor::Centre, Anchor::Centre);
       EXPECT_EQ(testing::HaltCode([&] { OpenScrollListWindow(s, "Данные"_cp866, ScreenX(0), ScreenY(0), ok); }), -1);
       ResetWindowAnchor();
       ASSERT_TRUE(ok);

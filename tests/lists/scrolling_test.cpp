@@ -369,7 +369,7 @@ TEST(ScrollList, DraggingTheThumbToTheEndAndBack) {
   SelectFromScrollList(s);
   EXPECT_EQ(s.view.top, 16);
   EXPECT_EQ(s.list.current, 16);
-  EXPECT_EQ(GetPaintMode(), 0);
+  EXPECT_EQ(GetPaintMode(), PaintMode::Replace);
   SelectFromScrollList(s);
   EXPECT_EQ(s.view.top, 1);
   EXPECT_EQ(s.list.current, 1);

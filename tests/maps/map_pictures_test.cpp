@@ -103,7 +103,7 @@ TEST_P(MapPictures, EveryFillCoversExactlyItsPartOfItsCountry) {
   ASSERT_EQ(PictureWidth(map), raster->width);
   ASSERT_EQ(PictureHeight(map), raster->height);
   SetColorMask(MaxColor());
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
 
   const platform::FrameSource* screen = g.host().frameSource();
   const int screenHeight = screen->Frame().height;

@@ -106,7 +106,7 @@ TEST_P(MapWindow, InteriorHoldsThePictureAndTheAnswerWindowsFitBeside) {
   for (const Answer& a : answers) {
     WindowRecord w;
     InitWindowRecord(w);
-    SetWindowAnchor(0, 3);
+    SetWindowAnchor(Anchor::Left, Anchor::Top);
     DefineWindow(w, FromUtf8("Дай ответ"), static_cast<Int16>(right + 8), top, a.width, a.height, ok);
     ResetWindowAnchor();
     ASSERT_TRUE(ok);

@@ -74,7 +74,7 @@ TEST(CommandBar, ShowingTheFieldsKeepsTheCallersAnchors) {
   g.StartWindows();
   OpenHelpLine();
   EnableField(kExitField);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   ShowCommandFields();
   RemoveCommandFields();
   bool ok = false;

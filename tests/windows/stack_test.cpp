@@ -160,20 +160,20 @@ struct PlacementCase {
 TEST(Placement, AnchorsRoundingNegativeSizesAndClamping) {
   WindowScreen s;
   const PlacementCase cases[] = {
-      {"left bottom, rounded to bytes", 0, 4, 100, 50, 203, 100, false, R(104, 303, 50, 149)},
-      {"centre centre", 1, 1, 320, 175, 200, 101, false, R(224, 423, 125, 225)},
-      {"right top", 2, 3, 639, 349, 160, 100, false, R(480, 639, 250, 349)},
-      {"shadow adds to the height before anchoring", 2, 3, 639, 349, 160, 100, true, R(480, 639, 247, 349)},
-      {"width -k from the left edge", 0, 4, 100, 50, -300, 100, false, R(104, 303, 50, 149)},
-      {"width -k to the right edge", 2, 4, 500, 50, -100, 100, false, R(104, 503, 50, 149)},
-      {"width -k about the centre, k left of x", 1, 4, 320, 50, -200, 100, false, R(200, 439, 50, 149)},
-      {"width -k about the centre, k right of x", 1, 4, 100, 50, -300, 100, false, R(0, 399, 50, 149)},
-      {"height -k from the bottom", 0, 4, 0, 50, 80, -149, false, R(0, 79, 50, 149)},
-      {"height -k down from the top", 0, 3, 0, 300, 80, -201, false, R(0, 79, 201, 300)},
-      {"height -k about the centre", 0, 1, 0, 175, 80, -125, false, R(0, 79, 125, 225)},
-      {"larger than the screen is cut", 0, 4, 0, 0, 1000, 500, false, R(0, 639, 0, 349)},
-      {"past the right and top edges is moved in", 0, 4, 600, 300, 100, 100, false, R(536, 639, 250, 349)},
-      {"past the left edge is moved in", 1, 4, 16, 0, 200, 40, false, R(0, 199, 0, 39)},
+      {"left bottom, rounded to bytes", Anchor::Left, Anchor::Bottom, 100, 50, 203, 100, false, R(104, 303, 50, 149)},
+      {"centre centre", Anchor::Centre, Anchor::Centre, 320, 175, 200, 101, false, R(224, 423, 125, 225)},
+      {"right top", Anchor::Right, Anchor::Top, 639, 349, 160, 100, false, R(480, 639, 250, 349)},
+      {"shadow adds to the height before anchoring", Anchor::Right, Anchor::Top, 639, 349, 160, 100, true, R(480, 639, 247, 349)},
+      {"width -k from the left edge", Anchor::Left, Anchor::Bottom, 100, 50, -300, 100, false, R(104, 303, 50, 149)},
+      {"width -k to the right edge", Anchor::Right, Anchor::Bottom, 500, 50, -100, 100, false, R(104, 503, 50, 149)},
+      {"width -k about the centre, k left of x", Anchor::Centre, Anchor::Bottom, 320, 50, -200, 100, false, R(200, 439, 50, 149)},
+      {"width -k about the centre, k right of x", Anchor::Centre, Anchor::Bottom, 100, 50, -300, 100, false, R(0, 399, 50, 149)},
+      {"height -k from the bottom", Anchor::Left, Anchor::Bottom, 0, 50, 80, -149, false, R(0, 79, 50, 149)},
+      {"height -k down from the top", Anchor::Left, Anchor::Top, 0, 300, 80, -201, false, R(0, 79, 201, 300)},
+      {"height -k about the centre", Anchor::Left, Anchor::Centre, 0, 175, 80, -125, false, R(0, 79, 125, 225)},
+      {"larger than the screen is cut", Anchor::Left, Anchor::Bottom, 0, 0, 1000, 500, false, R(0, 639, 0, 349)},
+      {"past the right and top edges is moved in", Anchor::Left, Anchor::Bottom, 600, 300, 100, 100, false, R(536, 639, 250, 349)},
+      {"past the left edge is moved in", Anchor::Centre, Anchor::Bottom, 16, 0, 200, 40, false, R(0, 199, 0, 39)},
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -866,7 +866,7 @@ TEST(Retitle, AlignmentOfTheTitle) {
     return -1;
   };
   std::vector<int> starts;
-  for (Byte alignment : {0, 1, 2}) {
+  for (Byte alignment : {Align::Left, Align::Centre, Align::Right}) {
     SetTitleAlignment(alignment);
     starts.push_back(firstTitlePixel(*Open("Ab", 80, 40, 240, 120)));
     CloseWindow();
