@@ -22,17 +22,17 @@ constexpr Word kClosingTimeLimitMs = 9000;
 // only; a missing file leaves it out.
 void PutEmblem(Int16 x, Int16 y) {
   if (ScreenType() != ScreenKind::Ega) return;
-  PaintErrorsOff();
-  Handle emblem = 0;
-  Int16 result = 1;
-  LoadPicture(emblem, "VyrTrad.Ega", result);
-  if (result == 0) {
-    SetPictureAlign(Align::Centre, Align::Bottom);
-    PutPictureAligned(emblem, x, y);
-    DefaultPictureAlign();
-    DisposePicture(emblem);
-  }
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] {
+    Handle emblem = 0;
+    Int16 result = 1;
+    LoadPicture(emblem, "VyrTrad.Ega", result);
+    if (result == 0) {
+      SetPictureAlign(Align::Centre, Align::Bottom);
+      PutPictureAligned(emblem, x, y);
+      DefaultPictureAlign();
+      DisposePicture(emblem);
+    }
+  });
 }
 
 // Waits until a key (read and dropped), a click (until the button is up)
@@ -67,18 +67,18 @@ bool OpenTitleWindow() {
 }
 
 void WriteProductName(driver::Handle textFont) {
-  PaintErrorsOff();
-  Handle large = 0;
-  Int16 result = 1;
-  LoadFont(large, "VyrStor.FON", result);
-  if (result == 0) SelectFont(large);
-  const Word r = PaintResult();
-  SetTextHAlign(Align::Centre);
-  MoveTo(WindowX(0), WindowY(100));
-  WriteAligned("VELTA");
-  SelectFont(textFont);
-  if (r == 0) DisposeFont(large);
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] {
+    Handle large = 0;
+    Int16 result = 1;
+    LoadFont(large, "VyrStor.FON", result);
+    if (result == 0) SelectFont(large);
+    const Word r = PaintResult();
+    SetTextHAlign(Align::Centre);
+    MoveTo(WindowX(0), WindowY(100));
+    WriteAligned("VELTA");
+    SelectFont(textFont);
+    if (r == 0) DisposeFont(large);
+  });
 }
 
 }  // namespace

@@ -40,11 +40,11 @@ struct MainState {
 MainState game;
 
 void LoadTextFont() {
-  PaintErrorsOff();
-  Int16 result = 0;
-  LoadFont(game.textFont, "VELTA.FON", result);
-  PaintResult();
-  PaintErrorsOn();
+  WithPaintErrorsOff([] {
+    Int16 result = 0;
+    LoadFont(game.textFont, "VELTA.FON", result);
+    PaintResult();
+  });
   SetDefaultFont(game.textFont);
 }
 

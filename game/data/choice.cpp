@@ -116,18 +116,18 @@ void ShowHeading() {
   ClearWindow();
   bool drawn = false;
   if (HeadingPictureExists()) {
-    PaintErrorsOff();
-    Handle picture = 0;
-    Int16 result = 1;
-    LoadPicture(picture, HeadingPicturePath(), result);
-    if (result == 0) {
-      SetPictureAlign(Align::Centre, Align::Centre);
-      PutPictureAligned(picture, WindowX(0), WindowY(0));
-      DefaultPictureAlign();
-      DisposePicture(picture);
-      drawn = true;
-    }
-    PaintErrorsOn();
+    WithPaintErrorsOff([&] {
+      Handle picture = 0;
+      Int16 result = 1;
+      LoadPicture(picture, HeadingPicturePath(), result);
+      if (result == 0) {
+        SetPictureAlign(Align::Centre, Align::Centre);
+        PutPictureAligned(picture, WindowX(0), WindowY(0));
+        DefaultPictureAlign();
+        DisposePicture(picture);
+        drawn = true;
+      }
+    });
   }
   MoveTo(WindowX(0), static_cast<Int16>(WindowY(0) - CharHeight() / 2 + CharBase()));
   SetTextHAlign(Align::Centre);

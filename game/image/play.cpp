@@ -114,10 +114,10 @@ void InitImageGame() {
 
 void LoadPointerPictures() {
   PointerPictures& p = Pointers();
-  PaintErrorsOff();
-  p.arrowUsable = LoadPointerPicture(p.arrow, "Pil.Pcc");
-  p.dotUsable = LoadPointerPicture(p.dot, "Punkt.Pcc");
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] {
+    p.arrowUsable = LoadPointerPicture(p.arrow, "Pil.Pcc");
+    p.dotUsable = LoadPointerPicture(p.dot, "Punkt.Pcc");
+  });
 }
 
 void BeginImageGame() {
@@ -175,9 +175,9 @@ bool LoadMap() {
   // The map set's name names a file of the data drive only when it is a
   // plain base name.
   Int16 result = 1;
-  PaintErrorsOff();
-  if (platform::IsPlainBaseName(ChosenMapSet())) LoadPicture(g.mapPicture, DataDrive() + ChosenMapSet() + ".PCX", result);
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] {
+    if (platform::IsPlainBaseName(ChosenMapSet())) LoadPicture(g.mapPicture, DataDrive() + ChosenMapSet() + ".PCX", result);
+  });
   CloseWaitWindow();
   if (result < 0) return RefuseMap(kNoMemoryForPicture);
   if (result > 0) return RefuseMap(std::string(kNotFound) + ChosenMapSet());

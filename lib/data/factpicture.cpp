@@ -38,9 +38,7 @@ void TakeRows(Handle& picture, Int16 right, Int16 rows) {
   if (rows <= 0) return;
   Handle taken = 0;
   bool ok = false;
-  PaintErrorsOff();
-  GetPicture(taken, 0, right, 0, static_cast<Int16>(rows - 1), ok);
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] { GetPicture(taken, 0, right, 0, static_cast<Int16>(rows - 1), ok); });
   if (!ok) return;
   DisposePicture(picture);
   picture = taken;
@@ -52,13 +50,13 @@ void ShowFactPicture(FactPicture& picture, WindowRecord& window, std::string_vie
   const std::string file = std::string(name) + ".PCX";
   if (!picture.loaded) {
     Int16 result = 1;
-    PaintErrorsOff();
-    // A picture name from a facts file names a file of the current
-    // directory only when it is a plain base name.
-    if (platform::IsPlainBaseName(name)) LoadPicture(picture.handle, file, result);
-    if (result != 0 && (PaintResult() != 0 || !platform::IsPlainBaseName(name)))
-      ShowWarning(std::string("Не найден "_cp866) + file);
-    PaintErrorsOn();
+    WithPaintErrorsOff([&] {
+      // A picture name from a facts file names a file of the current
+      // directory only when it is a plain base name.
+      if (platform::IsPlainBaseName(name)) LoadPicture(picture.handle, file, result);
+      if (result != 0 && (PaintResult() != 0 || !platform::IsPlainBaseName(name)))
+        ShowWarning(std::string("Не найден "_cp866) + file);
+    });
     picture.loaded = result == 0;
     if (picture.loaded && ScreenType() == ScreenKind::Cga) SqueezeForCGA(picture.handle);
   }
@@ -88,9 +86,7 @@ void SqueezeForCGA(Handle& picture) {
   const double step = 1.0 / (1.0 - h / 350.0);
   Handle surface = 0;
   bool ok = false;
-  PaintErrorsOff();
-  NewScreen(surface, ok);
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] { NewScreen(surface, ok); });
   if (ok) {
     SetScreen(surface);
     PutPicture(picture, 0, 0);
@@ -102,9 +98,9 @@ void SqueezeForCGA(Handle& picture) {
       const Int16 first = KeepRows(static_cast<Int16>(h - 1), right, step);
       Handle lower = 0;
       bool kept = false;
-      PaintErrorsOff();
-      if (first > 0) GetPicture(lower, 0, right, 0, static_cast<Int16>(first - 1), kept);
-      PaintErrorsOn();
+      WithPaintErrorsOff([&] {
+        if (first > 0) GetPicture(lower, 0, right, 0, static_cast<Int16>(first - 1), kept);
+      });
       PutPicture(picture, 0, static_cast<Int16>(-h));
       const Int16 second = KeepRows(static_cast<Int16>(top - h), right, step);
       if (second > 0) CopyBlock(0, right, 0, static_cast<Int16>(second - 1), 0, first);

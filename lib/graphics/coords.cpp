@@ -85,17 +85,17 @@ void EndBox(const BoxFrame& f) {
 }
 
 void SelectOrFallBack(driver::Handle font) {
-  driver::Handle f = font;
-  PaintErrorsOff();
-  SetFont(f);
-  bool failed = PaintResult() != 0;
-  if (failed && font != coords.defaultFont) {
-    driver::Handle d = coords.defaultFont;
-    SetFont(d);
-    failed = PaintResult() != 0;
-  }
-  if (failed) SetSystemFont();
-  PaintErrorsOn();
+  WithPaintErrorsOff([font] {
+    driver::Handle f = font;
+    SetFont(f);
+    bool failed = PaintResult() != 0;
+    if (failed && font != coords.defaultFont) {
+      driver::Handle d = coords.defaultFont;
+      SetFont(d);
+      failed = PaintResult() != 0;
+    }
+    if (failed) SetSystemFont();
+  });
 }
 
 }  // namespace
@@ -180,10 +180,10 @@ void WriteAligned(std::string_view text) {
     default: break;
   }
   MoveTo(x, y);
-  PaintErrorsOff();
-  platform::TheHost().StdWrite(text);
-  PaintResult();
-  PaintErrorsOn();
+  WithPaintErrorsOff([text] {
+    platform::TheHost().StdWrite(text);
+    PaintResult();
+  });
 }
 
 void SetPictureAlign(Byte h, Byte v) {

@@ -132,6 +132,16 @@ void InitGraphicsLayer() {
   Call(Operation::StartUp, [](Driver& d) { d.StartUp(); });
 }
 
+bool SuspendPaintErrors() {
+  const bool wasOn = PaintErrorsActive();
+  PaintErrorsOff();
+  return wasOn;
+}
+
+void ResumePaintErrors(bool wasOn) {
+  if (wasOn) PaintErrorsOn();
+}
+
 void SetPaintErrorProc(PaintErrorProc proc) { layer.errorProc = proc; }
 PaintErrorProc CurrentPaintErrorProc() { return layer.errorProc; }
 Word LastPaintOperation() { return layer.lastOperation; }

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "driver/driver.h"
 #include "platform/types.h"
@@ -113,5 +114,27 @@ void ClosePaint();
 Int16 ScreenWidth();
 Int16 ScreenHeight();
 void SetKeySet(const KeySet& keys);
+
+// Runs `operation` with error checking off, so that its faults are only
+// recorded for PaintResult, and switches checking on when it returns. A
+// fatal error that ends the program on the way leaves checking off.
+template <class F>
+auto WithPaintErrorsOff(F&& operation) {
+  PaintErrorsOff();
+  if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+    operation();
+    PaintErrorsOn();
+  } else {
+    auto result = operation();
+    PaintErrorsOn();
+    return result;
+  }
+}
+
+// For code that may itself be reached with checking off: switches checking
+// off and tells whether it was on; ResumePaintErrors(wasOn) switches it on
+// again only if it was.
+bool SuspendPaintErrors();
+void ResumePaintErrors(bool wasOn);
 
 }  // namespace velta

@@ -273,12 +273,11 @@ void DrawItem(const ListItem& item, bool marked) {
   } else {
     // Drawn afresh over whatever the box showed: an earlier look, a
     // marker, shading. A box outside the window is no error here.
-    const bool checking = PaintErrorsActive();
-    PaintErrorsOff();
+    const bool checking = SuspendPaintErrors();
     SetColorIndex(GetBackground());
     FillBlock(kSolidPattern, item.box.x1, item.box.x2, item.box.y1, item.box.y2);
     PaintResult();
-    if (checking) PaintErrorsOn();
+    ResumePaintErrors(checking);
     SetColorIndex(PlainItemColour());
   }
   if (item.ticked) {

@@ -56,23 +56,12 @@ bool AllocateWindowVarMemory() {
 
 void ReleaseWindowVarMemory() { TheHost().heap.Release(kWindowVarSize); }
 
-// Switches error checking off and tells whether it was on.
-bool ErrorsOff() {
-  const bool active = PaintErrorsActive();
-  PaintErrorsOff();
-  return active;
-}
-
-void ErrorsBackOn(bool wasActive) {
-  if (wasActive) PaintErrorsOn();
-}
-
 // AdjustFrame with error checking off: its own report stays silent.
 bool AdjustFrameQuietly(Int16 left, Int16 right, Int16 bottom, Int16 top) {
-  const bool active = ErrorsOff();
+  const bool active = SuspendPaintErrors();
   bool ok = false;
   AdjustFrame(left, right, bottom, top, ok);
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
   return ok;
 }
 
@@ -95,7 +84,7 @@ void PutBackAndDispose(WindowVar& wv, Handle& picture) {
 // Returns whether checking was on, for the caller to switch it back.
 bool GrabOuterQuietly(WindowVar& wv, Handle& picture, bool& ok) {
   SetWind(wv.outer);
-  const bool active = ErrorsOff();
+  const bool active = SuspendPaintErrors();
   if (picture != 0) DisposePicture(picture);
   GetPicture(picture, 0, static_cast<Int16>(WindWidth() - 1), 0, static_cast<Int16>(WindHeight() - 1), ok);
   return active;
@@ -143,12 +132,12 @@ void InitWindowVars() {
 WindowVar* ScreenWindowVar() { return &frames.screen; }
 
 void NewWindow(WindowVar*& ref, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok) {
-  const bool active = ErrorsOff();
+  const bool active = SuspendPaintErrors();
   ok = false;
   ref = nullptr;
   if (!AllocateWindowVarMemory()) {
     ReportWindowError(WindowError::kNoMemoryForWindowVar);
-    ErrorsBackOn(active);
+    ResumePaintErrors(active);
     return;
   }
   WindowVar wv;
@@ -164,11 +153,11 @@ void NewWindow(WindowVar*& ref, Int16 x, Int16 y, Int16 width, Int16 height, boo
   if (!ok) {
     ReleaseWindowVarMemory();
     ReportWindowError(WindowError::kBadWindowDefinition);
-    ErrorsBackOn(active);
+    ResumePaintErrors(active);
     return;
   }
   ref = &frames.windowVars.emplace_back(wv);
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
 }
 
 void DisposeWindowVar(WindowVar*& ref) {
@@ -216,10 +205,10 @@ void AdjustFrame(Int16 left, Int16 right, Int16 bottom, Int16 top, bool& ok) {
     const Int16 wx = WindX();
     const Int16 wy = WindY();
     SetFullScreen();
-    const bool active = ErrorsOff();
+    const bool active = SuspendPaintErrors();
     AdjustWind(wv.inner, static_cast<Int16>(wx + left), static_cast<Int16>(wy + bottom),
                static_cast<Int16>(innerWidth), static_cast<Int16>(innerHeight), ok);
-    ErrorsBackOn(active);
+    ResumePaintErrors(active);
     if (ok) {
       wv.leftMargin = left;
       wv.rightMargin = right;
@@ -296,7 +285,7 @@ void ClearFrame(const driver::FillPattern& pattern) {
 void SaveWindow(bool& ok) {
   WindowVar& wv = *frames.current;
   const bool active = GrabOuterQuietly(wv, wv.savedWindow, ok);
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
   SetWind(wv.inner);
   if (!ok) ReportWindowError(WindowError::kSaveWindowNoMemory);
 }
@@ -305,7 +294,7 @@ void SaveBackground(bool& ok) {
   WindowVar& wv = *frames.current;
   const bool active = GrabOuterQuietly(wv, wv.savedBackground, ok);
   if (!ok) ReportWindowError(WindowError::kSaveBackgroundNoMemory);
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
   SetWind(wv.inner);
 }
 

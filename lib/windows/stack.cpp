@@ -71,16 +71,6 @@ void EndDrawing(bool pointerWasShown) {
   if (pointerWasShown) ShowPointer();
 }
 
-bool ErrorsOff() {
-  const bool active = PaintErrorsActive();
-  PaintErrorsOff();
-  return active;
-}
-
-void ErrorsBackOn(bool wasActive) {
-  if (wasActive) PaintErrorsOn();
-}
-
 // Output into the window's interior. The fullScreen flag a remembered
 // selection may have left on the frame does not apply to the window itself.
 void SelectFrame(WindowRecord& w) {
@@ -521,10 +511,10 @@ bool GrabInterior(const WindowRecord& w, const Rect& next, Handle& picture) {
   const int x2 = std::min<int>(WindowRight() - 1, left + (RightEdge(next, w.shadow) - next.x1) - 1);
   const int y2 = std::min<int>(WindowTop() - 1, bottom + (next.y2 - BottomEdge(next, w.shadow)) - 1);
   SetFullScreen();
-  const bool active = ErrorsOff();
+  const bool active = SuspendPaintErrors();
   bool ok = false;
   GetPicture(picture, ToInt16(left + 1), ToInt16(x2), ToInt16(bottom + 1), ToInt16(y2), ok);
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
   return ok;
 }
 
@@ -702,12 +692,12 @@ namespace {
 // frame takes it, one mode at a time (the border, the title strip, the
 // interior), and gives it back.
 bool DrawingModeAvailable() {
-  const bool active = ErrorsOff();
+  const bool active = SuspendPaintErrors();
   Handle mode = 0;
   GetWindMode(mode);
   const bool available = mode != 0;
   if (available) SetWindMode(mode);
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
   return available;
 }
 

@@ -47,16 +47,6 @@ void EndSwap(const SwapFrame& f) {
   if (f.pointerWasShown) ShowPointer();
 }
 
-bool ErrorsOff() {
-  const bool active = PaintErrorsActive();
-  PaintErrorsOff();
-  return active;
-}
-
-void ErrorsBackOn(bool wasActive) {
-  if (wasActive) PaintErrorsOn();
-}
-
 // The names of the temporary files of this program in the current
 // directory (directories and other names left alone).
 std::vector<std::string> TemporaryFiles() {
@@ -147,7 +137,7 @@ bool SaveToFile(const Rect& r, std::string& file) {
 bool LoadFromFile(const Rect& r, std::string& file) {
   if (LargestFreeBlock() < SizeEstimate(r)) return false;
   SetFullScreen();
-  const bool active = ErrorsOff();
+  const bool active = SuspendPaintErrors();
   Handle picture = 0;
   Int16 result = 0;
   LoadPicture(picture, file, result);
@@ -160,7 +150,7 @@ bool LoadFromFile(const Rect& r, std::string& file) {
     DisposePicture(picture);
     ForgetFile(file);
   }
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
   return loaded;
 }
 
@@ -223,7 +213,7 @@ void SwapOutContents(WindowRecord& w) {
   if (w.frame == nullptr) return;
   if (w.contentsSaved) DiscardContents(w);
   const SwapFrame frame = BeginSwap();
-  const bool active = ErrorsOff();
+  const bool active = SuspendPaintErrors();
   const double e = SizeEstimate(w.rect);
   const double m = LargestFreeBlock();
   if (swapping.diskSwapAllowed && e <= m && e > m / 2 && SaveToFile(w.rect, w.contentsFile)) {
@@ -232,7 +222,7 @@ void SwapOutContents(WindowRecord& w) {
   } else {
     SaveContentsInMemory(w);
   }
-  ErrorsBackOn(active);
+  ResumePaintErrors(active);
   EndSwap(frame);
 }
 
@@ -261,9 +251,9 @@ void SwapOutBackground(WindowRecord& w) {
   const double m = LargestFreeBlock();
   bool inFile = false;
   if (swapping.diskSwapAllowed && e >= m / 2 && e <= m) {
-    const bool active = ErrorsOff();
+    const bool active = SuspendPaintErrors();
     inFile = SaveToFile(w.rect, w.backgroundFile);
-    ErrorsBackOn(active);
+    ResumePaintErrors(active);
   }
   if (inFile) {
     w.backgroundSaved = true;

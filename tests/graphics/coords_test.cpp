@@ -130,9 +130,7 @@ TEST(Coordinates, FontSelectionFallsBack) {
 
   Handle font = 0;
   Int16 result = -1;
-  PaintErrorsOff();
-  LoadFont(font, "VELTA.FON", result);
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] { LoadFont(font, "VELTA.FON", result); });
   ASSERT_EQ(result, 0);
   SetDefaultFont(font);
   // An unknown font falls back to the default font, without a fatal error.

@@ -23,10 +23,10 @@ platform::RunResult RunGamePiece(const std::vector<std::string>& args, const std
                                         LoadPointerPictures();
                                         driver::Handle font = 0;
                                         Int16 result = 0;
-                                        PaintErrorsOff();
-                                        LoadFont(font, "VELTA.FON", result);
-                                        PaintResult();
-                                        PaintErrorsOn();
+                                        WithPaintErrorsOff([&] {
+                                          LoadFont(font, "VELTA.FON", result);
+                                          PaintResult();
+                                        });
                                         SetDefaultFont(font);
                                         OpenHelpLine();
                                         EnableField(kExitField);
