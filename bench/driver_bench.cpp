@@ -49,11 +49,11 @@ class DriverSetup {
     driver_ = &Driver::InstallResident(host_);
     memory_.allocate = Allocate;
     memory_.release = Release;
-    driver_->BeginOperation(0);
+    driver_->BeginOperation(driver::Code(driver::Operation::InitPaint));
     driver_->InitPaint(memory_);
-    Run(15, [&] { driver_->GraphMode(); });
-    Run(144, [&] { driver_->SetColorIndex(3); });
-    Run(183, [&] { driver_->FillBlock(driver::kCheckerPattern, 0, 639, 0, 349); });
+    Run(driver::Operation::GraphMode, [&] { driver_->GraphMode(); });
+    Run(driver::Operation::SetColorIndex, [&] { driver_->SetColorIndex(3); });
+    Run(driver::Operation::FillBlock, [&] { driver_->FillBlock(driver::kCheckerPattern, 0, 639, 0, 349); });
   }
   ~DriverSetup() { platform::SetCurrentHost(nullptr); }
   DriverSetup(const DriverSetup&) = delete;
@@ -61,10 +61,10 @@ class DriverSetup {
 
   Driver& driver() { return *driver_; }
 
-  // Runs operation `number`; false when the driver reported an error.
+  // Runs operation `op`; false when the driver reported an error.
   template <class F>
-  bool Run(Word number, F&& operation) {
-    if (!driver_->BeginOperation(number)) return false;
+  bool Run(driver::Operation op, F&& operation) {
+    if (!driver_->BeginOperation(driver::Code(op))) return false;
     operation();
     return driver_->TakeErrorCode() == 0;
   }
@@ -88,7 +88,7 @@ void BM_FillArea(benchmark::State& state) {
   d.LineTo(120, 25);
   Word colour = 1;
   for (auto _ : state) {
-    const bool ok = setup.Run(48, [&] {
+    const bool ok = setup.Run(driver::Operation::FillArea, [&] {
       d.SetColorIndex(colour);
       d.FillArea(driver::kSolidPattern, 320, 175, 15);
     });
@@ -107,12 +107,12 @@ void BM_PutPicture(benchmark::State& state) {
   Driver& d = setup.driver();
   Handle picture = 0;
   bool ok = false;
-  if (!setup.Run(246, [&] { d.GetPicture(picture, 0, 639, 0, 349, ok); }) || !ok) {
+  if (!setup.Run(driver::Operation::GetPicture, [&] { d.GetPicture(picture, 0, 639, 0, 349, ok); }) || !ok) {
     state.SkipWithError("GetPicture of the whole screen failed");
     return;
   }
   for (auto _ : state) {
-    if (!setup.Run(249, [&] { d.PutPicture(picture, 0, 0); })) {
+    if (!setup.Run(driver::Operation::PutPicture, [&] { d.PutPicture(picture, 0, 0); })) {
       state.SkipWithError("PutPicture reported an error");
       break;
     }
@@ -128,7 +128,7 @@ void BM_CopyBlock(benchmark::State& state) {
   DriverSetup setup;
   Driver& d = setup.driver();
   for (auto _ : state) {
-    if (!setup.Run(198, [&] { d.CopyBlock(0, 599, 0, 299, 20, 30); })) {
+    if (!setup.Run(driver::Operation::CopyBlock, [&] { d.CopyBlock(0, 599, 0, 299, 20, 30); })) {
       state.SkipWithError("CopyBlock reported an error");
       break;
     }

@@ -27,7 +27,7 @@ void SetUpLogicalColours();
 void ResetLogicalColours();
 
 // Start-up: chooses, loads, installs the error procedure, sets up the
-// colours, calls operation 45, reads the monochrome switch.
+// colours, calls DriverLoaded, reads the monochrome switch.
 void InitAdapterDriver();
 
 }  // namespace velta

@@ -61,17 +61,17 @@ void ColourRow() {
 void PaintModes() {
   const Int16 y1 = ScreenY(210), y2 = ScreenY(330);
   const char* names[] = {"0 replace", "2 or", "3 xor"};
-  const Word modes[] = {0, 2, 3};
+  const Word modes[] = {PaintMode::Replace, PaintMode::Or, PaintMode::Xor};
   for (int i = 0; i < 3; ++i) {
     Int16 x = ScreenX(static_cast<Int16>(-480 + i * 120));
-    SetPaintMode(0);
+    SetPaintMode(PaintMode::Replace);
     SetColorIndex(LogicalColour(7));
     FillBlock(kSolidPattern, x, static_cast<Int16>(x + 60), y1, y2);
     SetPaintMode(modes[i]);
     SetColorIndex(LogicalColour(12));
     FillBlock(kSolidPattern, static_cast<Int16>(x + 30), static_cast<Int16>(x + 90),
               static_cast<Int16>(y1 + 15), static_cast<Int16>(y2 - 15));
-    SetPaintMode(0);
+    SetPaintMode(PaintMode::Replace);
     Label(x, static_cast<Int16>(y1 - CharHeight()), names[i], LogicalColour(15));
   }
 }
