@@ -134,9 +134,7 @@ void FillAndCopy() {
   // A picture file from the data directory, if one is there.
   Handle loaded = 0;
   Int16 result = 1;
-  PaintErrorsOff();
-  LoadPicture(loaded, "TESTCARD.PCX", result);
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] { LoadPicture(loaded, "TESTCARD.PCX", result); });
   if (result == 0) {
     PutPicture(loaded, ScreenX(250), ScreenY(-450));
     DisposePicture(loaded);
@@ -173,9 +171,7 @@ void TestCard() {
 
   Handle font = 0;
   Int16 result = 0;
-  PaintErrorsOff();
-  LoadFont(font, "VELTA.FON", result);
-  PaintErrorsOn();
+  WithPaintErrorsOff([&] { LoadFont(font, "VELTA.FON", result); });
 
   SetColorIndex(ScreenColor());
   ClearViewPort();
