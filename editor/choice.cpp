@@ -55,7 +55,7 @@ bool ChooseDataFile() {
   }
   SetHelpText(kChooseFile);
   ShowWindow(e.factsWindow);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   bool ok = false;
   OpenScrollListWindow(e.fileList, kFilesTitle, ScreenX(0), ScreenY(0), ok);
   if (!ok) EndForLackOfMemory(true);

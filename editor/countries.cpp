@@ -197,7 +197,7 @@ void ChooseCountry(std::string_view helpText, bool& chosen, Word& country) {
   // An empty table has nothing to choose from.
   if (e.countryList.count == 0) return;
   SetHelpText(helpText);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   const NewWindowSettings before = NewWindowColours();
   const bool colour = MaxColor() != 1;
   if (colour) SetWindowColours(-1, LogicalColour(15), -1, -1, -1, before.pattern);

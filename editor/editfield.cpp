@@ -18,7 +18,7 @@ EditKey EditField(std::string text, Int16 x, Int16 y, Int16 maxLength, Word band
   if (textColour == bandColour) textColour = static_cast<Word>(bandColour ^ MaxColor());
   // While it is edited the text stands on a band of its own colour.
   SetBackground(driver::kSolidPattern, bandColour);
-  SetPaintMode(0);
+  SetPaintMode(PaintMode::Replace);
   SetColorIndex(textColour);
   MoveTo(x, y);
   KeySet everyKey;
@@ -32,14 +32,13 @@ EditKey EditField(std::string text, Int16 x, Int16 y, Int16 maxLength, Word band
   store(text);
   SetBackground(pattern, back);
   // The band goes, as far as the longest text the field can hold.
-  const bool checking = PaintErrorsActive();
-  PaintErrorsOff();
+  const bool checking = SuspendPaintErrors();
   SetColorIndex(back);
   const Int16 bottom = static_cast<Int16>(y - CharBase());
   FillBlock(driver::kSolidPattern, x, static_cast<Int16>(x + maxLength * CharWidth('M') - 1), bottom,
             static_cast<Int16>(bottom + CharHeight() - 1));
   PaintResult();
-  if (checking) PaintErrorsOn();
+  ResumePaintErrors(checking);
   return key;
 }
 

@@ -118,7 +118,7 @@ void OpenEditMenu() {
   EditorState& e = Editor();
   ResetWindowAnchor();
   DeselectWindow();
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   bool ok = false;
   OpenMenuWindow(e.editMenu, kMenuQuestion, ScreenX(0), ScreenY(0), ok);
   if (!ok) EndForLackOfMemory(true);
@@ -213,7 +213,7 @@ void EditFile() {
   LinkAsColumn(e.editMenu);
   const NewWindowSettings defaults = NewWindowColours();
   SetWindowColours(-1, LogicalColour(15), -1, -1, -1, defaults.pattern);
-  SetWindowAnchor(1, 1);
+  SetWindowAnchor(Anchor::Centre, Anchor::Centre);
   DrawEditScreen(1);
   BuildCountryList();
   do {

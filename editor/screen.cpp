@@ -93,7 +93,7 @@ void TitleFactsWindow() {
     RetitleWindow(kFactsTitle);
     return;
   }
-  SetTitleAlignment(0);
+  SetTitleAlignment(Align::Left);
   RetitleWindow(EditorCountry(e.currentCountry).name);
   ResetTitleAlignment();
 }
