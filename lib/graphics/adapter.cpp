@@ -19,8 +19,6 @@ namespace {
 struct ColourState {
   std::array<Word, 16> foreground{};
   std::array<Word, 16> background{};
-  Word lowest = 0;
-  Word highest = 15;
   bool mono = false;
   Word loadResult = 0;
 };
@@ -83,8 +81,6 @@ Word ScreenTypeForAdapter(AdapterClass adapter) {
 
 Word LogicalColour(int n) { return colours.foreground[n & 15]; }
 Word BackgroundColour(int n) { return colours.background[n & 15]; }
-Word LowestColour() { return colours.lowest; }
-Word HighestColour() { return colours.highest; }
 bool MonochromeSwitch() { return colours.mono; }
 
 void ResetLogicalColours() { colours = InitialColours(); }
@@ -97,16 +93,13 @@ void SetUpLogicalColours() {
         colours.foreground[n] = n == 0 ? 0 : 1;
         colours.background[n] = n == 15 ? 1 : 0;
       }
-      colours.highest = 1;
       break;
     case ScreenKind::Ega: case ScreenKind::Vga: case ScreenKind::SixteenColour:
       for (int n = 0; n < 16; ++n) colours.foreground[n] = colours.background[n] = static_cast<Word>(n);
-      colours.highest = 15;
       break;
     default:
       break;
   }
-  colours.lowest = 0;
 }
 
 void InitAdapterDriver() {

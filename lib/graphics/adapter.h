@@ -16,8 +16,6 @@ Word ScreenTypeForAdapter(AdapterClass adapter);
 Word LogicalColour(int n);
 // The background table used to decide on opaque window text.
 Word BackgroundColour(int n);
-Word LowestColour();
-Word HighestColour();
 bool MonochromeSwitch();
 
 // The colour set-up for the current ScreenType (with the installation of the

@@ -154,7 +154,6 @@ void DefaultTextAlign() {
   coords.hAlign = coords.hDefault;
   coords.vAlign = coords.vDefault;
 }
-Byte TextHAlign() { return coords.hAlign; }
 Byte TextVAlign() { return coords.vAlign; }
 
 void WriteAligned(std::string_view text) {

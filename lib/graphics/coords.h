@@ -52,7 +52,6 @@ void SetTextVAlign(Byte v);
 void SetTextAlign(Byte h, Byte v);
 void DefaultTextHAlign();
 void DefaultTextAlign();
-Byte TextHAlign();
 Byte TextVAlign();
 void WriteAligned(std::string_view text);
 

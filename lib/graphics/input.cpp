@@ -29,7 +29,6 @@ struct MouseState {
   bool driverInstalled = false;
   bool present = false;
   bool shown = false;
-  Word buttons = 0;
   Int16 xmax = 639;
   Int16 ymax = 349;
   MouseReading snapshot{0, -9999, -9999};
@@ -88,7 +87,6 @@ void ResetThroughTemporaryVideoHandler() {
   // the reset itself remains to be done here.
   Regs r = MouseDriver(0);
   mouse.driverInstalled = r.ax == 0xFFFF;
-  mouse.buttons = r.bx;
 }
 
 }  // namespace
@@ -149,7 +147,6 @@ void ResetMouseDriver() {
   } else {
     Regs r = MouseDriver(0);
     mouse.driverInstalled = r.ax == 0xFFFF;
-    mouse.buttons = r.bx;
   }
   if (!mouse.driverInstalled) return;
   mouse.xmax = static_cast<Int16>(ScreenWidth() - 1);
@@ -167,7 +164,6 @@ void InitMousePointer() {
 bool MouseDriverInstalled() { return mouse.driverInstalled; }
 bool MousePresent() { return mouse.present; }
 bool PointerShown() { return mouse.shown; }
-Word MouseButtonCount() { return mouse.buttons; }
 
 void ShowPointer() {
   if (!mouse.present || mouse.shown) return;

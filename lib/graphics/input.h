@@ -51,7 +51,6 @@ void InitMousePointer();
 bool MouseDriverInstalled();
 bool MousePresent();
 bool PointerShown();
-Word MouseButtonCount();
 
 void ShowPointer();
 void HidePointer();

@@ -143,7 +143,6 @@ void ResumePaintErrors(bool wasOn) {
 }
 
 void SetPaintErrorProc(PaintErrorProc proc) { layer.errorProc = proc; }
-PaintErrorProc CurrentPaintErrorProc() { return layer.errorProc; }
 Word LastPaintOperation() { return layer.lastOperation; }
 Word LastPaintError() { return layer.lastError; }
 

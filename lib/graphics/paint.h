@@ -30,7 +30,6 @@ using PaintErrorProc = void (*)(Word code);
 void InitGraphicsLayer();
 
 void SetPaintErrorProc(PaintErrorProc proc);
-PaintErrorProc CurrentPaintErrorProc();
 // Number of the operation last requested, and the code of the last error.
 Word LastPaintOperation();
 Word LastPaintError();
