@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/data/answers.h"
-#include "game/data/state.h"
-#include "game/data/turn.h"
+#include "game/datagame/answers.h"
+#include "game/datagame/state.h"
+#include "game/datagame/turn.h"
 #include "lib/data/factsfile.h"
 #include "lib/graphics/paint.h"
 #include "lib/lists/selection.h"

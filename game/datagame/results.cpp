@@ -1,12 +1,12 @@
-#include "game/data/results.h"
+#include "game/datagame/results.h"
 
 #include <algorithm>
 #include <string>
 
-#include "game/data/players.h"
-#include "game/data/state.h"
-#include "game/data/texts.h"
-#include "game/data/turn.h"
+#include "game/datagame/players.h"
+#include "game/datagame/state.h"
+#include "game/datagame/texts.h"
+#include "game/datagame/turn.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
 #include "lib/graphics/adapter.h"

@@ -1,9 +1,9 @@
-#include "game/data/players.h"
+#include "game/datagame/players.h"
 
 #include <string>
 
-#include "game/data/state.h"
-#include "game/data/texts.h"
+#include "game/datagame/state.h"
+#include "game/datagame/texts.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
 #include "lib/graphics/coords.h"

@@ -1,4 +1,4 @@
-#include "game/data/state.h"
+#include "game/datagame/state.h"
 
 namespace velta {
 

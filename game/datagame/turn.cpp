@@ -1,13 +1,13 @@
-#include "game/data/turn.h"
+#include "game/datagame/turn.h"
 
 #include <string>
 
-#include "game/data/answers.h"
-#include "game/data/choice.h"
-#include "game/data/players.h"
-#include "game/data/results.h"
-#include "game/data/state.h"
-#include "game/data/texts.h"
+#include "game/datagame/answers.h"
+#include "game/datagame/choice.h"
+#include "game/datagame/players.h"
+#include "game/datagame/results.h"
+#include "game/datagame/state.h"
+#include "game/datagame/texts.h"
 #include "lib/data/factpicture.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/messages.h"

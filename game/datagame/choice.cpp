@@ -1,11 +1,11 @@
-#include "game/data/choice.h"
+#include "game/datagame/choice.h"
 
 #include <string>
 
-#include "game/data/players.h"
-#include "game/data/state.h"
-#include "game/data/texts.h"
-#include "game/data/turn.h"
+#include "game/datagame/players.h"
+#include "game/datagame/state.h"
+#include "game/datagame/texts.h"
+#include "game/datagame/turn.h"
 #include "lib/data/datadrive.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/filenames.h"

@@ -1,10 +1,10 @@
-#include "game/data/answers.h"
+#include "game/datagame/answers.h"
 
 #include <charconv>
 #include <string>
 
-#include "game/data/state.h"
-#include "game/data/texts.h"
+#include "game/datagame/state.h"
+#include "game/datagame/texts.h"
 #include "lib/data/factsfile.h"
 #include "lib/data/messages.h"
 #include "lib/data/sortedlist.h"
