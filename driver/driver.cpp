@@ -67,7 +67,7 @@ Driver* Driver::Resident() {
   return it == residents.byHost.end() ? nullptr : it->second;
 }
 
-// ---- the error channel and memory
+// The error channel and memory
 
 void Driver::State::Fail(PaintError code) {
   if (errorsOn) {
@@ -117,7 +117,7 @@ void Driver::PaintErrorsOff() { s_->errorsOn = false; }
 bool Driver::PaintErrorsActive() const { return s_->errorsOn; }
 Word Driver::PaintResult() const { return s_->recordedCode; }
 
-// ---- start and end
+// Start and end
 
 // Resets the drawing state that a program's start expects; the video mode,
 // the text screen and the mode (text or graphics) stay as they are.
@@ -158,7 +158,7 @@ void Driver::ClosePaint() {
   s_->Give(s_->workBlock);
 }
 
-// ---- the video mode
+// The video mode
 
 namespace {
 
@@ -252,7 +252,7 @@ Word Driver::MaxColor() const { return static_cast<Word>(s_->MaxColour()); }
 Int16 Driver::ScreenWidth() const { return static_cast<Int16>(s_->mode.width); }
 Int16 Driver::ScreenHeight() const { return static_cast<Int16>(s_->mode.height); }
 
-// ---- global drawing state
+// Global drawing state
 
 void Driver::SetColorIndex(Word colour) {
   if (colour > s_->MaxColour()) {
@@ -287,7 +287,7 @@ void Driver::OpaqueText() { s_->opaque = true; }
 void Driver::TransparentText() { s_->opaque = false; }
 void Driver::SetKeySet(const KeySet& keys) { s_->keySet = keys; }
 
-// ---- the frame
+// The frame
 
 platform::FrameView Driver::Frame() const {
   const State& s = *s_;

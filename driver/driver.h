@@ -75,7 +75,7 @@ class Driver final : public platform::FrameSource {
   // The driver installed in the current host, or nullptr.
   static Driver* Resident();
 
-  // ---- the common entry
+  // The common entry
   // Starts operation `number` (an Operation). False when the operation must
   // not run (before InitPaint every operation but InitPaint reports
   // NotInitialised).
@@ -83,7 +83,7 @@ class Driver final : public platform::FrameSource {
   // The code to hand to the error procedure after the operation (0: none).
   Word TakeErrorCode();
 
-  // ---- the operations (their numbers: Operation)
+  // The operations (their numbers: Operation)
   void InitPaint(MemoryInterface& memory);
   void StartUp();
   void LoadPaint(std::string_view fileName, Word& result);
@@ -163,7 +163,7 @@ class Driver final : public platform::FrameSource {
   Int16 ScreenHeight() const;
   void SetKeySet(const KeySet& keys);
 
-  // ---- not operations
+  // Not operations
   // Records a text event in the trace at the current position (screen
   // coordinates, lower-left origin) in the current colour.
   void TraceText(std::string_view bytes);

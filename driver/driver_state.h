@@ -105,7 +105,7 @@ struct Driver::State {
 
   platform::Host& host;
 
-  // ---- start and the error channel
+  // Start and the error channel
   MemoryInterface* memory = nullptr;
   Allocation workBlock;
   bool initialised = false;
@@ -113,32 +113,32 @@ struct Driver::State {
   Word pendingCode = 0;   // for TakeErrorCode
   Word recordedCode = 0;  // for PaintResult
 
-  // ---- the video mode
+  // The video mode
   VideoMode mode;
   std::array<std::uint32_t, 256> palette{};      // of the graphics screen
   std::array<std::uint32_t, 256> textPalette{};  // of the text screen
   bool graphics = false;
   std::uint64_t version = 0;
 
-  // ---- surfaces
+  // Surfaces
   Surface visible;
   std::map<Handle, Surface> screens;
   Surface* target = nullptr;  // the visible surface or an element of screens
   Handle targetHandle = 0;
 
-  // ---- windows
+  // Windows
   std::map<Handle, Window> windows;
   Handle currentWindow = 0;  // 0: full-screen mode
   Window fullScreen;         // the screen as a window, for full-screen mode
   std::map<Handle, SavedMode> modes;
 
-  // ---- pictures and fonts
+  // Pictures and fonts
   std::map<Handle, Picture> pictures;
   std::map<Handle, LoadedFont> fonts;
   Handle currentFont = 0;  // 0: the system font
   Handle nextHandle = 0x00010001;
 
-  // ---- global drawing state
+  // Global drawing state
   Word colour = 15;
   Word colourMask = 15;
   Byte paintMode = PaintMode::Replace;
@@ -146,12 +146,12 @@ struct Driver::State {
   bool opaque = false;
   KeySet keySet{};
 
-  // ---- text mode
+  // Text mode
   TextScreen text;
   mutable std::vector<Byte> textFrame;
   mutable std::uint64_t textFrameVersion = ~0ull;
 
-  // ---- helpers (driver.cpp)
+  // Helpers (driver.cpp)
   void Fail(PaintError code);
   std::optional<Allocation> Request(std::uint32_t size);
   void Give(Allocation& a);
@@ -168,7 +168,7 @@ struct Driver::State {
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(w) * h * Planes() + 7) / 8);
   }
 
-  // ---- windows (windows.cpp)
+  // Windows (windows.cpp)
   Window& Current() { return currentWindow == 0 ? fullScreen : windows.at(currentWindow); }
   const Window& Current() const { return currentWindow == 0 ? fullScreen : windows.at(currentWindow); }
   void SelectWindow(Handle w);  // precondition: 0 or a known window
@@ -181,7 +181,7 @@ struct Driver::State {
   int DeviceY(int y) const { return Current().y + y; }
   void ReleaseAll();
 
-  // ---- pixels (render.cpp)
+  // Pixels (render.cpp)
   // Draws colour c at device pixel (x, y) with the paint mode and colour mask.
   void Plot(int x, int y, Byte c);
   void PlotClipped(int x, int y, Byte c, const Rect& clip) {
@@ -194,16 +194,16 @@ struct Driver::State {
   Byte Combine(Byte old, Byte c) const;
   bool FullMask() const { return (colourMask & MaxColour()) == MaxColour(); }
 
-  // ---- text (text.cpp)
+  // Text (text.cpp)
   const Font& CurrentFont() const;
   // Draws one glyph at the current position and advances it.
   void DrawGlyph(const Font& f, Byte ch, bool opaqueCell);
   int TextWidth(const Font& f, std::string_view text) const;
 
-  // ---- editing in place (input.cpp)
+  // Editing in place (input.cpp)
   class LineEditor;
 
-  // ---- text screen (textscreen.cpp)
+  // Text screen (textscreen.cpp)
   void ClearTextScreen();
   void RenderTextFrame() const;
 };

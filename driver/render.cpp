@@ -62,7 +62,7 @@ void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) 
   }
 }
 
-// ---- lines
+// Lines
 
 // Both end points are drawn; the line pattern starts with bit 15 at the
 // first point of every line.
@@ -94,7 +94,7 @@ void Driver::LineTo(Int16 x, Int16 y) {
   s.Touch();
 }
 
-// ---- rectangles
+// Rectangles
 
 // An empty rectangle (x1 > x2 or y1 > y2) draws nothing; one that lies
 // wholly outside the view port is error 40.
@@ -131,7 +131,7 @@ Word Driver::GetPixel(Int16 x, Int16 y) const {
   return s.target->Row(dy)[dx];
 }
 
-// ---- the boundary fill
+// The boundary fill
 
 namespace {
 
@@ -241,7 +241,7 @@ void Driver::FillArea(const FillPattern& p, Int16 x, Int16 y, Word boundary) {
   s.Touch();
 }
 
-// ---- block copies
+// Block copies
 
 // Copies the rectangle to the place with the lower-left corner (x, y) as a
 // block transfer: the paint mode does not apply, the colour mask does. Source and target

@@ -50,7 +50,7 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
   win.posX += width;
 }
 
-// ---- fonts
+// Fonts
 
 // Keeps the face of the file for the screen mode in force; the heap holds
 // that face only. Result 0: loaded; else the code of the error: the file
@@ -121,7 +121,7 @@ Int16 Driver::CharWidth(Byte ch) const { return static_cast<Int16>(s_->CurrentFo
 Int16 Driver::CharBase() const { return static_cast<Int16>(s_->CurrentFont().base); }
 Int16 Driver::CharHeight() const { return static_cast<Int16>(s_->CurrentFont().height); }
 
-// ---- writing
+// Writing
 
 // CR moves to x = 0 of the window, LF one CharHeight down; every other byte
 // is drawn with its glyph.

@@ -53,7 +53,7 @@ bool ValidWindow(int x, int y, int width, int height, int screenWidth, int scree
 
 }  // namespace
 
-// ---- windows
+// Windows
 
 void Driver::SetFullScreen() { s_->SelectWindow(0); }
 bool Driver::IsFullScreen() const { return s_->currentWindow == 0; }
@@ -148,7 +148,7 @@ Int16 Driver::WindY() const { return static_cast<Int16>(s_->Current().y); }
 Int16 Driver::WindWidth() const { return static_cast<Int16>(s_->Current().width); }
 Int16 Driver::WindHeight() const { return static_cast<Int16>(s_->Current().height); }
 
-// ---- saved drawing modes
+// Saved drawing modes
 
 void Driver::GetWindMode(Handle& mode) {
   State& s = *s_;
@@ -188,7 +188,7 @@ void Driver::SetWindMode(Handle& mode) {
   mode = 0;
 }
 
-// ---- position and background of the current window
+// Position and background of the current window
 
 void Driver::MoveTo(Int16 x, Int16 y) {
   s_->Current().posX = x;
@@ -210,7 +210,7 @@ void Driver::SetBackground(const FillPattern& p, Word colour) {
 
 Word Driver::GetBackground() const { return s_->Current().backColour; }
 
-// ---- off-screen screens
+// Off-screen screens
 
 void Driver::NewScreen(Handle& screen, bool& ok) {
   State& s = *s_;

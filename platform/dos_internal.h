@@ -13,7 +13,7 @@
 
 namespace velta::platform::detail {
 
-// ---- DOS names (dosname.cpp)
+// DOS names (dosname.cpp)
 bool IsSeparator(char c);
 char Upper(char c);
 std::string UpperCase(std::string_view s);
@@ -24,7 +24,7 @@ bool HasWildcards(std::string_view s);
 // The components of a DOS path, without the empty ones.
 std::vector<std::string> SplitPath(std::string_view path);
 
-// ---- host folders and DOS paths (dospath.cpp)
+// Host folders and DOS paths (dospath.cpp)
 // An entry of a host directory that has a DOS name.
 struct HostEntry {
   std::string dosName;
@@ -90,7 +90,7 @@ bool PlaceInUserFolder(Drive& d, ResolvedPath& r);
 // The absolute, normal form of a drive's host folder.
 std::string AbsoluteHostDir(const std::string& hostDir);
 
-// ---- host file calls (dos.cpp)
+// Host file calls (dos.cpp)
 // The DOS error code of a failing host call's errno.
 int ErrnoToDos(int err);
 // Waits until the contents of the open file `fd` are on the disk; 0 or 29.

@@ -63,14 +63,14 @@ class Host {
   std::ostream* out;
   std::ostream* err;
 
-  // ---- the run-time library's keyboard (each empty poll is an idle point)
+  // The run-time library's keyboard (each empty poll is an idle point)
   bool KeyPressed();
   Byte ReadKey();  // blocks
 
-  // ---- INT 33h, with empty polls of function 3 as idle points
+  // INT 33h, with empty polls of function 3 as idle points
   void MouseCall(Regs& r);
 
-  // ---- the console (text screen and standard output): bytes in `page`,
+  // The console (text screen and standard output): bytes in `page`,
   // converted to UTF-8 for stdout and the trace; the text screen receives
   // the bytes through the screen sink the driver installs.
   void ConsoleWrite(std::string_view bytes, CodePage page = CodePage::Cp866);
@@ -78,14 +78,14 @@ class Host {
   std::string ConsoleReadLine();
   void SetConsoleScreen(std::function<void(std::string_view bytes)> sink) { screenSink_ = std::move(sink); }
 
-  // ---- standard text output
+  // Standard text output
   // Writes through the current output routine (Write / WriteLn of Output).
   void StdWrite(std::string_view bytes, CodePage page = CodePage::Cp866);
   void StdWriteLine(std::string_view bytes = {}, CodePage page = CodePage::Cp866);
   OutputRoutine outputRoutine;   // the routine in force
   OutputRoutine ConsoleRoutine();  // the routine that writes to the console
 
-  // ---- idle points: present the screen if it changed, then wait.
+  // Idle points: present the screen if it changed, then wait.
   void IdlePoll();                       // a poll found nothing
   void IdleBlock();                      // a blocking read waits for input
   // A timed wait: returns when input arrived or the clock reached
@@ -102,7 +102,7 @@ class Host {
   // virtual clock, where every time limit has come.
   std::uint64_t Deadline(std::uint64_t ms) const { return clock.Later(ms); }
 
-  // ---- the screen
+  // The screen
   void SetFrameSource(const FrameSource* source) { frameSource_ = source; }
   const FrameSource* frameSource() const { return frameSource_; }
   // Shows the frame if it or the pointer changed since the last time.
@@ -112,7 +112,7 @@ class Host {
   // A script's snapshot could not be written: the run ends with status 4.
   bool snapshotFailed = false;
 
-  // ---- the window's close button
+  // The window's close button
   // The program says whether it holds unsaved changes (the editor's
   // changed file): where closing cannot reach the program (a browser tab),
   // the user is asked before closing while it does.
@@ -121,11 +121,11 @@ class Host {
   std::function<void()> onCloseRequest;  // called at the idle point that delivers it
   void RequestClose();
 
-  // ---- interrupt table: the first bytes of the INT 16h handler, which the
+  // Interrupt table: the first bytes of the INT 16h handler, which the
   // resident graphics driver replaces with its own entry code.
   std::array<Byte, 16> int16Handler{};
 
-  // ---- resident components (the graphics driver): owned by the host so
+  // Resident components (the graphics driver): owned by the host so
   // that they outlive the program's exit procedures.
   void AdoptResident(std::shared_ptr<void> component) { residents_.push_back(std::move(component)); }
 

@@ -26,7 +26,7 @@ namespace stack_detail {
 
 WindowManagerState wm;
 
-// ---- small helpers
+// Small helpers
 
 Int16 ToInt16(int v) {
   return static_cast<Int16>(std::clamp<int>(v, std::numeric_limits<Int16>::min(), std::numeric_limits<Int16>::max()));
@@ -106,7 +106,7 @@ bool Show(WindowRecord& w, bool mayRefuse);
 
 void NoRedraw() {}
 
-// ---- start-up and settings
+// Start-up and settings
 
 void InitWindowManager() {
   wm = WindowManagerState{};
@@ -183,7 +183,7 @@ void ResetWindowColours() { wm.colours = wm.defaultColours; }
 void SetDefaultWindowFont(Handle font) { wm.defaultFont = font; }
 Handle DefaultWindowFont() { return wm.defaultFont; }
 
-// ---- the stack operations
+// The stack operations
 
 void OpenWindow(std::string_view title, Int16 x, Int16 y, Int16 width, Int16 height, bool& ok) {
   TheHost().heap.Allocate(kWindowRecordSize);
@@ -412,7 +412,7 @@ void RetitleWindow(std::string_view title) {
   EndDrawing(pointer);
 }
 
-// ---- queries
+// Queries
 
 WindowRecord* CurrentWindow() { return wm.current; }
 

@@ -23,7 +23,7 @@ using driver::FillPattern;
 using driver::Handle;
 using driver::kSolidPattern;
 
-// ---- lifting the windows above a window off the screen and back
+// Lifting the windows above a window off the screen and back
 
 // Takes the visible windows above W that overlap it off the screen, top
 // down: each one's image is saved and what lay under it put back. True when
@@ -54,7 +54,7 @@ void RestoreWindowsAbove(WindowRecord& w) {
   }
 }
 
-// ---- ShowWindow's parts
+// ShowWindow's parts
 
 namespace {
 
@@ -220,7 +220,7 @@ void MarkOthers(const WindowRecord& w) {
   }
 }
 
-// ---- HideWindow's parts
+// HideWindow's parts
 
 namespace {
 
@@ -325,7 +325,7 @@ void RedrawListedWindows() {
   wm.redrawInProgress = false;
 }
 
-// ---- ReshapeWindow's parts
+// ReshapeWindow's parts
 
 namespace {
 

@@ -41,7 +41,7 @@ struct WindowManagerState {
 
 extern WindowManagerState wm;
 
-// ---- small helpers (stack.cpp)
+// Small helpers (stack.cpp)
 
 Int16 ToInt16(int v);
 bool BeginDrawing();
@@ -52,7 +52,7 @@ void Push(WindowRecord& w);
 void ShowOrDeselect(WindowRecord* w);
 void FillInColour(const driver::FillPattern& pattern, Word colour, Int16 x1, Int16 x2, Int16 y1, Int16 y2);
 
-// ---- placement (stack_placement.cpp)
+// Placement (stack_placement.cpp)
 
 struct Placement {
   int x, y, w, h;
@@ -65,7 +65,7 @@ Placement Place(int x, int y, int w, int h, bool shadow);
 Placement ClampToScreen(Placement p);
 bool OverlapsAnotherVisible(const WindowRecord& w);
 
-// ---- repainting (stack_repaint.cpp)
+// Repainting (stack_repaint.cpp)
 
 bool LiftWindowsAbove(WindowRecord& w);
 void RestoreWindowsAbove(WindowRecord& w);

@@ -183,7 +183,7 @@ TEST_F(Drawing, PatternTilesAreAlignedToTheScreenAndUnsetBitsLeaveThePixel) {
   }
 }
 
-// ---- the boundary fill
+// The boundary fill
 
 class Fill : public DriverTest {
  protected:
@@ -260,7 +260,7 @@ TEST_F(Fill, IsBoundedByTheViewPortAndReportsItsErrors) {
   EXPECT_EQ(Count(3, 100, 149, 100, 149), 50 * 50);
 }
 
-// ---- block copies
+// Block copies
 
 class Copy : public DriverTest {
  protected:
@@ -306,7 +306,7 @@ TEST_F(Copy, TargetIsClippedToTheViewPort) {
   EXPECT_EQ(Pixel(0, 100), 6) << "source column 5 lands at column 0";
 }
 
-// ---- off-screen screens
+// Off-screen screens
 
 TEST_F(Drawing, OffScreenDrawingLeavesTheVisibleScreenAlone) {
   Handle screen = 0;

@@ -271,7 +271,7 @@ TEST_F(DriverTest, LoadPaintTakesTheModeOfTheShippedDescriptors) {
   EXPECT_EQ(d->CharHeight(), 14);
 }
 
-// ---- text mode
+// Text mode
 
 class TextScreenTest : public DriverTest {
  protected:

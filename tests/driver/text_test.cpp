@@ -98,7 +98,7 @@ TEST_F(Text, WriteStringRecordsOneTraceEventAtItsScreenPosition) {
   EXPECT_EQ(trace.find("\"ev\":\"text\""), trace.rfind("\"ev\":\"text\"")) << "one event";
 }
 
-// ---- loaded fonts
+// Loaded fonts
 
 class Fonts : public DriverTest {
  protected:
@@ -231,7 +231,7 @@ TEST_F(FaceChoice, ShippedTextFontIsEightRowsOn200LinesAndFourteenOn350) {
   }
 }
 
-// ---- keys
+// Keys
 
 TEST_F(Text, WaitKeyEndsAtItsTimeLimitWithoutAKey) {
   const auto t0 = host->Now();
@@ -258,7 +258,7 @@ TEST_F(Text, WaitKeyConsumesTheKeyThatIsWaiting) {
   EXPECT_TRUE(host->keys.Empty()) << "both bytes of an extended key";
 }
 
-// ---- editing in place
+// Editing in place
 
 struct Key {
   Byte ch;

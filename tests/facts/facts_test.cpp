@@ -44,7 +44,6 @@ std::optional<driver::Image> ReadPicture(const fs::path& path, std::string* why)
 
 std::string Utf8(const std::string& cp866) { return velta::ToUtf8(cp866); }
 
-// ---------------------------------------------------------------------------
 // The screen geometry the checks rely on.
 
 TEST(FactsScreen, WindowsOfTheFactsTurnOnBothScreens) {
@@ -76,7 +75,6 @@ TEST(FactsScreen, SqueezeKeepsFourRowsInSevenAndDropsTheBottomRow) {
   EXPECT_EQ(SqueezedRows(58, 350).size(), 58u);
 }
 
-// ---------------------------------------------------------------------------
 // The shipped files.
 
 struct NamesTableRow {

@@ -106,7 +106,7 @@ Rect R(Int16 x1, Int16 x2, Int16 y1, Int16 y2) { return Rect{x1, x2, y1, y2}; }
 int redraws = 0;
 void CountRedraw() { ++redraws; }
 
-// ---- rectangles
+// Rectangles
 
 TEST(Rectangles, OverlapTolerance) {
   InitRectangles();
@@ -147,7 +147,7 @@ TEST(Rectangles, SetInsideAndIntersection) {
   EXPECT_TRUE(RectEmpty(RectIntersection(R(0, 10, 0, 10), R(20, 30, 0, 10))));
 }
 
-// ---- placement
+// Placement
 
 struct PlacementCase {
   const char* what;
@@ -253,7 +253,7 @@ TEST(Placement, EdgesOfTheCurrentWindow) {
   CloseWindow();
 }
 
-// ---- start-up settings
+// Start-up settings
 
 TEST(Settings, NewWindowColoursAndShadowsPerScreenType) {
   struct Case {
@@ -302,7 +302,7 @@ TEST(Settings, NewWindowColoursAndShadowsPerScreenType) {
   }
 }
 
-// ---- nested windows
+// Nested windows
 
 struct NestingCase {
   const char* what;
@@ -507,7 +507,7 @@ TEST(Nesting, AnOpenThatCannotBeDrawnFailsLikeOneThatCannotBeMade) {
   EXPECT_GT(refused, 0);
 }
 
-// ---- the text area and text output
+// The text area and text output
 
 TEST(TextArea, InteriorStartsOnAByteBoundaryInsideTheBorderAndTitle) {
   WindowScreen s;
@@ -567,7 +567,7 @@ TEST(TextArea, RedrawProcFollowsEveryFullRedrawOnly) {
   ReleaseWindow(r);
 }
 
-// ---- long-lived windows: hide and show
+// Long-lived windows: hide and show
 
 // A scenario step on the windows A, B, C: show or hide one of them.
 struct Step {
@@ -800,7 +800,7 @@ TEST(LongLived, ReleasingAVisibleWindowTakesItOffTheScreen) {
   EXPECT_EQ(ScreenPixels(), before);
 }
 
-// ---- reshaping, retitling, clearing
+// Reshaping, retitling, clearing
 
 TEST(Reshape, MovesTheWindowWithItsInterior) {
   WindowScreen s;

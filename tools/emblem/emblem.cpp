@@ -105,7 +105,7 @@ void DrawBadge(Canvas& c) {
 }
 
 
-// ---- the icon: the globe of unit radius at the centre, v upward.
+// The icon: the globe of unit radius at the centre, v upward.
 
 constexpr double kIconGlobe = 0.74;   // globe radius in half icon widths
 constexpr double kOrbitA = 1.28, kOrbitB = 0.30, kOrbitTilt = 0.26;  // in globe radii; radians
@@ -213,7 +213,7 @@ bool WriteIconPng(int size, const char* path) {
   return ok;
 }
 
-// ---- the same icon as SVG, in a 256 × 256 view box.
+// The same icon as SVG, in a 256 × 256 view box.
 
 constexpr double kView = 256;
 
