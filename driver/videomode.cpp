@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "driver/plaintext.h"
+#include "platform/plaintext.h"
 
 namespace velta::driver {
 
@@ -16,6 +16,7 @@ constexpr char kEndOfFile = '\x1A';
 constexpr int kMaxSide = 1024;
 constexpr int kMaxType = 65535;
 
+using platform::SplitWords;
 using Words = std::vector<std::string_view>;
 
 // The lines that carry words, split into words; blank lines and comment

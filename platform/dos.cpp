@@ -363,7 +363,7 @@ int Dos::FindNext(SearchRec& rec) const {
 DiskFree Dos::GetDiskFree(char letter) const {
   DiskFree free;
   free.sectorsPerCluster = 0xFFFF;
-  auto it = drives_.find(letter == 0 ? current_ : Upper(letter));
+  auto it = drives_.find(letter == 0 ? current_ : AsciiUpper(letter));
   if (it == drives_.end()) return free;
   // Files are written to the user folder when there is one (or to the
   // nearest folder above it while it is not made yet).
@@ -395,7 +395,7 @@ DiskFree Dos::GetDiskFree(char letter) const {
 }
 
 std::optional<Byte> Dos::MediaByte(char letter) const {
-  auto it = drives_.find(letter == 0 ? current_ : Upper(letter));
+  auto it = drives_.find(letter == 0 ? current_ : AsciiUpper(letter));
   if (it == drives_.end()) return std::nullopt;
   return it->second.mediaByte;
 }

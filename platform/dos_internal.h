@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/plaintext.h"
 
 namespace velta::platform::detail {
 
 // DOS names (dosname.cpp)
 bool IsSeparator(char c);
-char Upper(char c);
-std::string UpperCase(std::string_view s);
 // A requested name as DOS takes it: the base cut to 8 characters and the
 // extension to 3, in the case given. nullopt for a name DOS refuses.
 std::optional<std::string> TruncateRequested(std::string_view name);

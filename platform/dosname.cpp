@@ -55,7 +55,7 @@ std::string FcbForm(std::string_view name) {
       if (name[i] == '*') {
         while (k < width) out[start + k++] = '?';
       } else if (k < width) {
-        out[start + k++] = Upper(name[i]);
+        out[start + k++] = AsciiUpper(name[i]);
       }
       ++i;
     }
@@ -74,13 +74,6 @@ namespace detail {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
 
 std::optional<std::string> TruncateRequested(std::string_view name) {
   auto parts = SplitName(name);
@@ -127,8 +120,8 @@ std::optional<std::string> DosName(std::string_view hostName) {
   auto parts = SplitName(hostName);
   if (!parts || parts->base.empty() || parts->base.size() > 8 || parts->ext.size() > 3) return std::nullopt;
   if (!AllNameChars(parts->base) || !AllNameChars(parts->ext)) return std::nullopt;
-  std::string name = UpperCase(parts->base);
-  if (!parts->ext.empty()) name += "." + UpperCase(parts->ext);
+  std::string name = AsciiUpper(std::string(parts->base));
+  if (!parts->ext.empty()) name += "." + AsciiUpper(std::string(parts->ext));
   return name;
 }
 

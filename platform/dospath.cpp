@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 std::optional<std::string> DirectoryComponent(std::string_view part) {
   auto name = HasWildcards(part) ? std::nullopt : TruncateRequested(part);
   if (!name) return std::nullopt;
-  return UpperCase(*name);
+  return AsciiUpper(std::string(*name));
 }
 
 // Splits `dosPath` into its drive, the DOS directories that hold its last
@@ -34,7 +34,7 @@ int ParseDosPath(const std::map<char, Drive>& drives, char current, std::string_
   out = ResolvedPath{};
   out.letter = current;
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
-    out.letter = Upper(dosPath[0]);
+    out.letter = AsciiUpper(dosPath[0]);
     dosPath.remove_prefix(2);
   }
   auto drive = drives.find(out.letter);
@@ -163,14 +163,14 @@ int LocateOnHost(const std::string& root, ResolvedPath& out) {
   auto name = HasWildcards(out.name) ? std::nullopt : TruncateRequested(out.name);
   if (!name) return DosError::kPathNotFound;
   out.name = *name;
-  out.entry = FindEntry(out.hostDir, UpperCase(*name));
+  out.entry = FindEntry(out.hostDir, AsciiUpper(std::string(*name)));
   return DosError::kNone;
 }
 
 std::string HiddenKey(const ResolvedPath& r) {
   std::string key;
   for (const std::string& dir : r.dosDirs) key += dir + "\\";
-  return key + UpperCase(r.name);
+  return key + AsciiUpper(r.name);
 }
 
 std::string DosKey(const ResolvedPath& r) { return std::string(1, r.letter) + ":" + HiddenKey(r); }
@@ -206,26 +206,26 @@ std::string AbsoluteHostDir(const std::string& hostDir) {
 }  // namespace detail
 
 void Dos::MapDrive(char letter, std::string hostDir, Byte mediaByte) {
-  drives_[Upper(letter)] = Drive{AbsoluteHostDir(hostDir), mediaByte, "", "", {}};
+  drives_[AsciiUpper(letter)] = Drive{AbsoluteHostDir(hostDir), mediaByte, "", "", {}};
 }
 
 void Dos::SetUserFolder(char letter, std::string userDir) {
-  auto it = drives_.find(Upper(letter));
+  auto it = drives_.find(AsciiUpper(letter));
   if (it == drives_.end()) return;
   it->second.userDir = userDir.empty() ? "" : AbsoluteHostDir(userDir);
   it->second.hidden.clear();
 }
 
-bool Dos::HasDrive(char letter) const { return drives_.count(Upper(letter)) != 0; }
+bool Dos::HasDrive(char letter) const { return drives_.count(AsciiUpper(letter)) != 0; }
 
 int Dos::SetCurrentDrive(char letter) {
   if (!HasDrive(letter)) return DosError::kInvalidDrive;
-  current_ = Upper(letter);
+  current_ = AsciiUpper(letter);
   return DosError::kNone;
 }
 
 std::string Dos::CurrentDirectory(char letter) const {
-  char l = letter == 0 ? current_ : Upper(letter);
+  char l = letter == 0 ? current_ : AsciiUpper(letter);
   auto it = drives_.find(l);
   if (it == drives_.end()) return "";
   return std::string(1, l) + ":\\" + it->second.currentDir;

@@ -215,7 +215,7 @@ int Dos::CreateReplacement(std::string_view newPath, std::string_view dosPath) {
   if (rep.dirFd < 0) return ErrnoToDos(errno);
   // Only what an earlier replacement left is taken away: a regular file
   // with no other name, which no running program holds.
-  if (auto stale = FindEntry(rep.writeDir, UpperCase(made.name))) {
+  if (auto stale = FindEntry(rep.writeDir, AsciiUpper(made.name))) {
     struct stat st;
     if (::fstatat(rep.dirFd, stale->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
       if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return DosError::kFileExists;

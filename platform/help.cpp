@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/plaintext.h"
+
 namespace velta::platform {
 
 namespace {
@@ -58,13 +60,6 @@ std::string Roff(std::string_view text) {
   return out;
 }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 void WriteEntries(std::ostream& out, std::string_view section, const std::vector<HelpEntry>& entries,
                   std::string_view face) {
@@ -157,7 +152,7 @@ std::string UsageText(const ProgramHelp& h) {
 
 std::string ManPage(const ProgramHelp& h, std::string_view version, std::string_view date) {
   std::ostringstream out;
-  out << ".TH " << Upper(h.name) << " 6 \"" << date << "\" \"VELTA " << version << "\" \"Games\"\n";
+  out << ".TH " << AsciiUpper(std::string(h.name)) << " 6 \"" << date << "\" \"VELTA " << version << "\" \"Games\"\n";
   out << ".SH NAME\n" << h.name << " \\- " << Roff(h.summary) << "\n";
   out << ".SH SYNOPSIS\n.B " << h.name << "\n" << Roff(h.synopsis) << "\n";
   if (!h.description.empty()) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/plaintext.h"
+#include "platform/plaintext.h"
 #include "game/image/answers.h"
 #include "game/image/marking.h"
 #include "game/image/state.h"
@@ -24,7 +24,7 @@ std::string Comparable(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (c == ' ') continue;
-    out += driver::AsciiUpper(c);
+    out += platform::AsciiUpper(c);
   }
   return out;
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "driver/plaintext.h"
+#include "platform/plaintext.h"
 #include "lib/graphics/errors.h"
 #include "lib/graphics/paint.h"
 #include "platform/host.h"
@@ -107,7 +107,7 @@ void InitAdapterDriver() {
   const auto& args = host.options.args;
   colours.loadResult = 0;
   if (!args.empty()) {
-    std::string first = driver::AsciiUpper(args[0]);
+    std::string first = platform::AsciiUpper(args[0]);
     if (first == "EGA") Load("KvEga.Com");
     else if (first == "CGA") Load("KvCga.Com");
   } else {
@@ -134,7 +134,7 @@ void InitAdapterDriver() {
   DriverLoaded();
   colours.mono = false;
   if (!args.empty()) {
-    std::string which = driver::AsciiUpper(args.size() == 1 ? args[0] : args[1]);
+    std::string which = platform::AsciiUpper(args.size() == 1 ? args[0] : args[1]);
     colours.mono = which == "MONO";
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "driver/plaintext.h"
+#include "platform/plaintext.h"
 #include "lib/graphics/input.h"
 #include "lib/graphics/paint.h"
 #include "lib/windows/frames.h"
@@ -177,10 +177,10 @@ std::optional<int> TemporaryFileNumber(std::string_view name) {
   constexpr std::string_view kSuffix = ".TMP";
   if (name.size() <= kPrefix.size() + kSuffix.size()) return std::nullopt;
   for (std::size_t i = 0; i < kPrefix.size(); ++i)
-    if (driver::AsciiUpper(name[i]) != kPrefix[i]) return std::nullopt;
+    if (platform::AsciiUpper(name[i]) != kPrefix[i]) return std::nullopt;
   const std::string_view tail = name.substr(name.size() - kSuffix.size());
   for (std::size_t i = 0; i < kSuffix.size(); ++i)
-    if (driver::AsciiUpper(tail[i]) != kSuffix[i]) return std::nullopt;
+    if (platform::AsciiUpper(tail[i]) != kSuffix[i]) return std::nullopt;
   const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
   if (digits.empty() || digits.size() > 4) return std::nullopt;
   int n = 0;

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "driver/plaintext.h"
+#include "platform/plaintext.h"
 #include "platform/codepage.h"
 
 namespace velta::fontconv {
@@ -39,7 +39,7 @@ class Lines {
     if (at_ >= text_.size()) return false;
     std::size_t end = text_.find('\n', at_);
     if (end == std::string_view::npos) end = text_.size();
-    words = driver::SplitWords(text_.substr(at_, end - at_));
+    words = platform::SplitWords(text_.substr(at_, end - at_));
     at_ = end + 1;
     return true;
   }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velta::driver {
+namespace velta::platform {
 
 // The words of a line: the runs of characters between blanks (space, tab,
 // carriage return), in order; views into `line`.
@@ -32,4 +32,4 @@ inline std::string AsciiUpper(std::string text) {
   return text;
 }
 
-}  // namespace velta::driver
+}  // namespace velta::platform

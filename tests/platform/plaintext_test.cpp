@@ -1,12 +1,12 @@
 // The plain-text helpers: the words of a line, and ASCII capitals that leave
 // the letters of code page 866 alone.
-#include "driver/plaintext.h"
+#include "platform/plaintext.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"
 
-namespace velta::driver::testing {
+namespace velta::platform::testing {
 namespace {
 
 using namespace velta::literals;
@@ -36,4 +36,4 @@ TEST(PlainText, AsciiUpperChangesOnlyLatinSmallLetters) {
 }
 
 }  // namespace
-}  // namespace velta::driver::testing
+}  // namespace velta::platform::testing
