@@ -41,11 +41,11 @@ int RunWithHost(Host& host, const ProgramSpec& program) {
   // However the program ended, its temporary files go with it.
   host.dos.EraseTemporaryFiles();
   int status = host.exit.ProcessStatus();
-  if (host.snapshotFailed && status == 0) status = StatusCode(RunStatus::kOutputLost);
+  if (host.snapshotFailed && status == StatusCode(RunStatus::kSuccess)) status = StatusCode(RunStatus::kOutputLost);
   host.trace.Exit(host.Now(), status);
   if (!host.trace.FileError().empty()) {
     *host.err << "cannot write the trace " << host.options.traceFile << " (" << host.trace.FileError() << ")\n";
-    if (status == 0) status = StatusCode(RunStatus::kOutputLost);
+    if (status == StatusCode(RunStatus::kSuccess)) status = StatusCode(RunStatus::kOutputLost);
   }
   host.out->flush();
   host.err->flush();

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -146,29 +147,44 @@ class PrivateXvfb {
  public:
   explicit PrivateXvfb(const fs::path& xvfb, const fs::path& log) {
     for (int n = 90; n < 200 && number_ < 0; ++n) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (!fs::exists(lock) && !fs::exists(socket)) number_ = n;
+      RemoveIfStale(n);
+      if (!fs::exists(LockFile(n)) && !fs::exists(Socket(n))) number_ = n;
     }
     if (number_ < 0) return;
     pid_ = Spawn({xvfb.string(), Name(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                  {"PATH=/usr/bin:/bin"}, log);
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number_);
-    if (pid_ > 0 && !Within(std::chrono::seconds(10), [&] { return fs::exists(socket); })) Stop();
+    if (pid_ > 0 && !Within(std::chrono::seconds(10), [&] { return fs::exists(Socket(number_)); })) Stop();
   }
   ~PrivateXvfb() { Stop(); }
 
   bool Running() const { return pid_ > 0; }
   std::string Name() const { return ":" + std::to_string(number_); }
-  // Ends the server as a crash would.
+  // Ends the server as a crash would; its lock file and socket, which a
+  // killed server leaves behind, go with it.
   void Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    std::error_code ec;
+    fs::remove(LockFile(number_), ec);
+    fs::remove(Socket(number_), ec);
   }
 
  private:
+  static fs::path LockFile(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+  static fs::path Socket(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+  // Removes display n's lock file and socket when the server that made them
+  // is gone (killed without its own clean-up).
+  static void RemoveIfStale(int n) {
+    std::istringstream lock(ReadAll(LockFile(n)));
+    pid_t owner = 0;
+    if (!(lock >> owner) || owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) return;
+    std::error_code ec;
+    fs::remove(LockFile(n), ec);
+    fs::remove(Socket(n), ec);
+  }
+
   int number_ = -1;
   pid_t pid_ = -1;
 };
