@@ -27,6 +27,9 @@ const fs::path kDataDir = VELTA_SOURCE_DATA_DIR;
 const fs::path kNamesTable = kDataDir / ".." / "tools" / "countries" / "countries.tsv";
 // The land borders of the maps' atlas, written by the maps generator.
 const fs::path kBordersTable = kDataDir / ".." / "tools" / "countries" / "borders.tsv";
+// Real land borders too small for that atlas (Kazungula, Ceuta and Melilla),
+// each with its reason.
+const fs::path kExtraBordersTable = kDataDir / ".." / "tools" / "countries" / "borders_extra.tsv";
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -369,10 +372,11 @@ std::map<std::string, std::string> FactOfEveryCountry(const std::string& label) 
   return values;
 }
 
-// The neighbours of every country are the land borders that the maps draw:
-// every member state listed shares a border with it in the maps' border
-// table, every member state that shares one is listed (unless it stands
-// behind "и ещё N"), and the list counts every area of the table.
+// The neighbours of every country are the land borders that the maps draw
+// and those too small for their atlas: every member state listed shares a
+// border with it in the two border tables, every member state that shares
+// one is listed (unless it stands behind "и ещё N"), and the list counts
+// every area of the tables.
 TEST(ShippedFactsFiles, ListAsNeighboursExactlyTheLandBordersOfTheMaps) {
   std::map<std::string, std::string> isoOfName, nameOfIso;
   for (const auto& row : ReadTable(kNamesTable))
@@ -385,6 +389,14 @@ TEST(ShippedFactsFiles, ListAsNeighboursExactlyTheLandBordersOfTheMaps) {
       if (iso3 != "KAS") borders[row[0]].insert(iso3);  // the Siachen glacier region is no country
   }
   ASSERT_FALSE(borders.empty()) << kBordersTable;
+  const auto extra = ReadTable(kExtraBordersTable);
+  ASSERT_FALSE(extra.empty()) << kExtraBordersTable;
+  for (const auto& row : extra) {
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_FALSE(row[2].empty()) << row[0] << " " << row[1] << " without a reason";
+    borders[row[0]].insert(row[1]);
+    borders[row[1]].insert(row[0]);
+  }
   const std::map<std::string, std::string> facts = FactOfEveryCountry("Соседи");
   ASSERT_EQ(facts.size(), 175u);
   for (const auto& [name, value] : facts) {

@@ -4,7 +4,8 @@
 // C<name>.PCX into the data directory.
 //   node generate.js DATA_DIR PCXCONV
 // Sources: the npm packages pinned by package-lock.json, the land borders
-// that tools/maps writes (tools/countries/borders.tsv), the years of
+// that tools/maps writes (tools/countries/borders.tsv) and those too small
+// for its atlas (tools/countries/borders_extra.tsv), the years of
 // independence (tools/countries/independence.tsv), the names and capitals tables in tools/countries, and lib/tables.js.
 
 const fs = require('fs');
@@ -228,6 +229,22 @@ function checkTables(src, countries, capitals, log) {
   return { subOf };
 }
 
+// The land borders: those of the maps' atlas (borders.tsv, written by
+// tools/maps) and the real ones too small for it (borders_extra.tsv, each
+// with its reason), both ways. iso3 → neighbours' iso3 codes.
+function readBorders() {
+  const borders = new Map(readTsv(path.join(COUNTRIES_DIR, 'borders.tsv')).map((r) => [r.iso3, r.neighbours.split(' ')]));
+  for (const { iso3, neighbour, reason } of readTsv(path.join(COUNTRIES_DIR, 'borders_extra.tsv'))) {
+    if (!reason) fail(`borders_extra.tsv: ${iso3} ${neighbour} without a reason`);
+    for (const [a, b] of [[iso3, neighbour], [neighbour, iso3]]) {
+      const list = borders.get(a) || [];
+      if (list.includes(b)) fail(`borders.tsv now has ${a} ${b}; drop it from borders_extra.tsv`);
+      borders.set(a, [...list, b].sort());
+    }
+  }
+  return borders;
+}
+
 function buildCountry(src, row, capital, ctx) {
   const wc = ctx.wcByIso3.get(row.iso3);
   const facts = {};
@@ -339,7 +356,7 @@ function main() {
     wcByIso3: new Map(src.worldCountries.map((c) => [c.cca3, c])),
     countries: new Map(countryRows.map((c) => [c.iso3, c])),
     independence: new Map(readTsv(path.join(COUNTRIES_DIR, 'independence.tsv')).map((r) => [r.iso3, r])),
-    borders: new Map(readTsv(path.join(COUNTRIES_DIR, 'borders.tsv')).map((r) => [r.iso3, r.neighbours.split(' ')])),
+    borders: readBorders(),
   };
   const tmpDir = fs.mkdtempSync(path.join(os.tmpdir(), 'velta-facts-'));
   const left = [];

@@ -10,7 +10,8 @@
 const SPOKEN = 'the reference lists languages spoken; the facts list only those official at the national level';
 
 const languages = {
-  DZA: { extra: ['тамазигхтский'], reason: 'Tamazight official since the constitution of 2016' },
+  DZA: { extra: ['тамазигхт'], reason: 'Tamazight official since the constitution of 2016' },
+  ETH: { extra: ['афарский', 'оромо', 'сомали', 'тигринья'], reason: 'federal working languages beside Amharic since 2020' },
   BDI: { extra: ['английский'], reason: 'English official since the language law of 2014' },
   GNB: { missing: ['Upper Guinea Creole'], reason: SPOKEN },
   COD: { missing: ['конго', 'лингала', 'луба-лулуа', 'суахили'], reason: 'national languages, not official: constitution of 2006, art. 1' },
@@ -20,7 +21,7 @@ const languages = {
     missing: ['Zimbabwean Sign Language', 'тсонга', 'чибарве', 'южный сото'],
     reason: 'the reference lacks Nambya; three of the sixteen languages stand behind "и ещё 3", sign language is not listed',
   },
-  MAR: { extra: ['тамазигхтский'], missing: ['Berber'], reason: 'the same language: the constitution names it Amazigh (Tamazight)' },
+  MAR: { extra: ['тамазигхт'], missing: ['Berber'], reason: 'the same language: the constitution names it Amazigh (Tamazight)' },
   NAM: {
     missing: ['Khoekhoe', 'Kwangali', 'африкаанс', 'гереро', 'лози', 'ндонга', 'немецкий', 'тсвана'],
     reason: 'English is the only official language: constitution of 1990, art. 3',
@@ -42,9 +43,9 @@ const languages = {
   UZB: { missing: ['русский'], reason: SPOKEN },
   AUT: { extra: ['немецкий'], missing: ['Austro-Bavarian German'], reason: 'the official language is German; Bavarian is its spoken dialect' },
   NOR: {
-    extra: ['норвежский', 'саамский'],
+    extra: ['норвежский'],
     missing: ['Sami', 'норвежский букмол', 'нюнорск'],
-    reason: 'bokmål and nynorsk are the two written standards of Norwegian; Sami is the same',
+    reason: 'bokmål and nynorsk are the two written standards of Norwegian; Sami is official only in its administrative area',
   },
   MKD: { extra: ['албанский'], reason: 'Albanian official nationwide since the language law of 2019' },
   MNE: { extra: ['черногорский'], missing: ['сербский'], reason: 'the reference maps Montenegrin to Serbian; the constitution of 2007 names Montenegrin' },
@@ -56,10 +57,6 @@ const KOSOVO = 'the maps draw Kosovo as part of Serbia (Security Council resolut
 const FRENCH_GUIANA = 'French Guiana is part of France, and the maps draw it so';
 
 const neighbours = {
-  BWA: { missing: ['Замбия'], reason: 'the 150 m border at Kazungula is a point in the 1:50m atlas that the maps draw' },
-  ZMB: { missing: ['Ботсвана'], reason: 'the 150 m border at Kazungula is a point in the 1:50m atlas that the maps draw' },
-  MAR: { missing: ['Испания'], reason: 'the maps do not draw Ceuta and Melilla' },
-  ESP: { missing: ['Гибралтар', 'Марокко'], reason: 'the maps do not draw Gibraltar, Ceuta and Melilla' },
   BRA: { extra: ['Франция'], missing: ['Французская Гвиана'], reason: FRENCH_GUIANA },
   SUR: { extra: ['Франция'], missing: ['Французская Гвиана'], reason: FRENCH_GUIANA },
   FRA: { extra: ['Бразилия', 'Суринам'], reason: FRENCH_GUIANA },
@@ -107,7 +104,7 @@ const independence = {
 const capitals = {
   SWZ: { shipped: 'Mbabane', reference: 'Lobamba', reason: 'Mbabane is the seat of government; the fact names Lobamba as the royal capital' },
   USA: { shipped: 'Washington', reference: 'Washington D.C.', reason: 'the same city' },
-  LKA: { shipped: 'Sri Jayawardenepura Kotte', reference: 'Colombo', reason: 'Kotte is the official capital; the fact names Colombo beside it' },
+  LKA: { shipped: 'Sri Jayawardenepura Kotte', reference: 'Colombo', reason: 'Kotte is the official capital; the fact names Colombo, the seat of government, beside it' },
 };
 
 const callingCodes = {

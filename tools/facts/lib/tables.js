@@ -24,8 +24,10 @@ const REGION_EN = { '002': 'Africa', '019': 'Americas', '142': 'Asia', '150': 'E
 // narrowly than the language that the country makes official.
 const LANGUAGE_RU = {
   zdj: 'коморский', wni: 'коморский',
+  // CLDR: тамазигхтский; the column writes a language that has a noun of its
+  // own as that noun (дари, ташельхит, суахили).
+  zgh: 'тамазигхт',
   cnr: 'черногорский',
-  se: 'саамский',
   nd: 'ндебеле',
   ckb: 'курдский',
   bwg: 'чибарве',
@@ -75,7 +77,10 @@ const LANGUAGE_CORRECTIONS = {
   UKR: { remove: ['ru'], source: 'Constitution of Ukraine, art. 10, and the state language law of 25 April 2019: Ukrainian only' },
   CHE: { add: ['rm'], remove: ['gsw'], source: 'Federal Constitution of Switzerland, art. 70, 1999: German, French, Italian, and Romansh with its speakers; Swiss German is a spoken form of German' },
   LIE: { remove: ['gsw'], source: 'Constitution of Liechtenstein, art. 6: German; the Alemannic dialect is a spoken form of it' },
-  NOR: { add: ['se'], source: 'Language Act of Norway, s. 1, in force 1 January 2022: Norwegian and Sami are national languages of equal worth' },
+  ETH: {
+    add: ['om', 'ti', 'so', 'aa'],
+    source: 'Council of Ministers of Ethiopia, 2020: Afaan Oromo, Tigrinya, Somali and Afar federal working languages beside Amharic',
+  },
 };
 
 // Areas of the map's border data that are no country and so no neighbour.
