@@ -155,12 +155,9 @@ function loadSources() {
   const ruCurrencies = req('cldr-numbers-full/main/ru/currencies.json').main.ru.numbers.currencies;
   const ruZones = req('cldr-dates-full/main/ru/timeZoneNames.json').main.ru.dates.timeZoneNames.zone;
   const enZones = req('cldr-dates-full/main/en/timeZoneNames.json').main.en.dates.timeZoneNames.zone;
-  const cj = (file) => req(`country-json/src/${file}`);
   return {
     worldCountries, territoryContainment, territoryInfo, currencyData, ruTerritories, ruLanguages, ruCurrencies,
     ruZones, enZones,
-    cjAbbreviation: cj('country-by-abbreviation.json'),
-    cjPopulation: cj('country-by-population.json'),
   };
 }
 
@@ -253,16 +250,13 @@ function buildCountry(src, row, capital, ctx) {
   facts.region = [tables.SUBREGION_RU[sub] || src.ruTerritories[sub]];
   facts.sea = [wc.landlocked ? 'нет' : 'есть'];
 
-  const cjName = tables.COUNTRY_JSON_NAME[row.iso3] ||
-    (src.cjAbbreviation.filter((a) => a.abbreviation === wc.cca2).map((a) => a.country)[0]);
-  if (!cjName) fail(`${row.iso3}: not in country-json`);
-  const pop = src.cjPopulation.find((p) => p.country === cjName);
-  if (!pop || !pop.population) fail(`${row.iso3}: no population`);
+  const counted = Number((src.territoryInfo[wc.cca2] || {})._population);
+  if (!(counted > 0)) fail(`${row.iso3}: no population in CLDR`);
   const popFix = tables.POPULATION[row.iso3];
-  if (popFix && popFix.replaces !== pop.population)
-    fail(`${row.iso3}: country-json now gives ${pop.population} people; check POPULATION`);
-  const people = popFix ? popFix.people : pop.population;
-  facts.population = [popFix ? popFix.fact : `${groupDigits(people)} чел. (2018)`];
+  if (popFix && popFix.replaces !== counted)
+    fail(`${row.iso3}: CLDR now gives ${counted} people; check POPULATION`);
+  const people = popFix ? popFix.people : counted;
+  facts.population = [popFix ? popFix.fact : `${groupDigits(people)} чел. (${tables.POPULATION_YEAR})`];
 
   const independence = ctx.independence.get(row.iso3);
   if (!independence || !/^(\d{3,4}|-)$/.test(independence.year)) fail(`${row.iso3}: no year in independence.tsv`);

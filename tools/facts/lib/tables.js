@@ -113,22 +113,58 @@ const CYRILLIC_DOMAINS = {
 };
 
 // Areas in km² where world-countries is plainly off, with the source of
-// the figure used.
+// the figure used (every area was compared with country-json's surface
+// areas; these are the ones where world-countries counts sea or is in error;
+// the other differences are listed in accepted.js).
 const AREA_KM2 = {
   CHN: { km2: 9596961, source: 'UN Statistics Division, Demographic Yearbook (world-countries 5.1.0 gives 9 706 961, 110 000 km² more)' },
+  PHL: { km2: 300000, source: 'UN Statistics Division, Demographic Yearbook, as country-json 2.3.0 gives it (world-countries 5.1.0 gives 342 353, counting sea between the islands)' },
 };
 
-// Populations where country-json's figure is plainly not the World Bank's
-// (which follows the UN's estimates): the figure it gives (replaces, so that
-// a new package version is looked at again), the number used to rank, the
-// fact shown, and its source. Eritrea has never held a census; country-json
-// gives about twice the UN's estimate, so the fact says that it is one.
+// The year of the populations of CLDR's territory data (cldr-core 48.2.0,
+// territoryInfo: CLDR 48 of 2025, estimates of the World Factbook).
+const POPULATION_YEAR = 2025;
+
+// Populations where CLDR's figure is plainly not the country's resident
+// population: the figure it gives (replaces, so that a new package version
+// is looked at again), the number used to rank, the fact shown, and its
+// source. Where the World Bank's figure of 2018 (country-json 2.3.0) is the
+// nearer one, it is shown with its year.
+const WORLD_BANK_2018 = 'World Bank, 2018, as country-json 2.3.0 gives it';
 const POPULATION = {
   ERI: {
-    replaces: 6213972,
+    replaces: 6343960,
     people: 3500000,
     fact: 'около 3,5 млн чел. (2018, оценка ООН)',
-    source: 'UN World Population Prospects (2019 and later revisions): about 3.5 million in 2018, rounded to 0.1 million',
+    source: 'UN World Population Prospects (2019 and later revisions): about 3.5 million in 2018, rounded to 0.1 million; Eritrea has never held a census and CLDR gives about twice as many',
+  },
+  GEO: {
+    replaces: 4900960, people: 3726549, fact: '3 726 549 чел. (2018)',
+    source: `${WORLD_BANK_2018}; CLDR's figure is the estimate from before the census of 2014, which counted 3.7 million`,
+  },
+  KWT: {
+    replaces: 3138360, people: 4137309, fact: '4 137 309 чел. (2018)',
+    source: `${WORLD_BANK_2018}; CLDR's figure leaves out much of the foreign workforce, more than half of the residents`,
+  },
+  MCO: {
+    replaces: 31813, people: 38682, fact: '38 682 чел. (2018)',
+    source: `${WORLD_BANK_2018}; Monaco's own statistics count about 38 000 residents, CLDR about 32 000`,
+  },
+  MDA: {
+    replaces: 3599530, people: 2706049, fact: '2 706 049 чел. (2018)',
+    source: `${WORLD_BANK_2018}; CLDR's figure counts Transnistria and those who have emigrated`,
+  },
+  MDV: {
+    replaces: 388858, people: 515696, fact: '515 696 чел. (2018)',
+    source: `${WORLD_BANK_2018}; CLDR's figure leaves out the foreign residents (the census of 2022 counted about 515 000)`,
+  },
+  OMN: {
+    replaces: 3901990, people: 4829483, fact: '4 829 483 чел. (2018)',
+    source: `${WORLD_BANK_2018}; CLDR's figure leaves out much of the foreign workforce`,
+  },
+  SOM: {
+    replaces: 13017300, people: 15008154, fact: '15 008 154 чел. (2018)',
+    source: `${WORLD_BANK_2018}; CLDR's figure of 2025 lies below it, where the UN estimate more than 18 million`,
   },
 };
 
@@ -145,5 +181,5 @@ const FLAG_COLOURS = {
 };
 
 module.exports = {
-  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, AREA_KM2, POPULATION, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
+  SUBREGION_RU, SUBREGION_EN, REGION_EN, LANGUAGE_RU, LANGUAGE_RU_IN, LANGUAGE_CORRECTIONS, NOT_A_NEIGHBOUR, AREA_KM2, POPULATION_YEAR, POPULATION, CURRENCY_RU, CYRILLIC_DOMAINS, COUNTRY_JSON_NAME, CAPITAL_AS_ATLAS, FLAG_COLOURS,
 };
