@@ -81,8 +81,9 @@ function sameList(a, b) {
 
 // Reports the differences of a column that its accepted list does not
 // explain, and accepted entries that no longer match.
-function compareColumn(column, shipped, found, problems) {
+function compareColumn(column, shipped, found, problems, withinRule = 0, note = '') {
   const table = accepted[column] || {};
+  let explained = 0;
   for (const [iso3, diff] of found) {
     const entry = table[iso3];
     const name = shipped.get(iso3).name;
@@ -95,9 +96,30 @@ function compareColumn(column, shipped, found, problems) {
       : sameList(entry.extra || [], diff.extra) && sameList(entry.missing || [], diff.missing);
     if (!same) problems.push(`${column} ${iso3} ${name}: ${describe(diff)}; the accepted difference says otherwise`);
     if (!entry.reason) problems.push(`${column} ${iso3}: accepted difference without a reason`);
+    if (same && entry.reason) explained++;
   }
   for (const iso3 of Object.keys(table))
     if (!found.has(iso3) && shipped.has(iso3)) problems.push(`${column} ${iso3}: accepted difference no longer found`);
+  const agree = shipped.size - found.size - withinRule;
+  process.stdout.write(`${column}: ${agree} of ${shipped.size} agree (${(100 * agree / shipped.size).toFixed(1)} %)${note}, `
+    + `${explained} accepted differences, ${found.size - explained} unexplained\n`);
+}
+
+// country-json's entry of a country in one of its files. Its files write
+// some names differently ("The Democratic Republic of Congo" and "… of the
+// Congo"), so names are compared without case, articles and punctuation.
+function countryJson(file, iso3, wcByIso3) {
+  const entries = requireOrSkip(`country-json/src/${file}`);
+  const names = requireOrSkip('country-json/src/country-by-abbreviation.json');
+  const plain = (n) => n.toLowerCase().replace(/\bthe\b/g, '').replace(/[^a-z]/g, '');
+  const wc = wcByIso3.get(iso3);
+  const wanted = [tables.COUNTRY_JSON_NAME[iso3], ...names.filter((a) => a.abbreviation === wc.cca2).map((a) => a.country),
+    wc.name.common, wc.name.official].filter(Boolean).map(plain);
+  for (const name of wanted) {
+    const entry = entries.find((e) => plain(e.country) === name);
+    if (entry) return entry;
+  }
+  return undefined;
 }
 
 function describe(diff) {
@@ -146,12 +168,9 @@ function checkNeighbours(shipped, wcByIso3, problems) {
 
 // Independence: against country-json's years of independence.
 function checkIndependence(shipped, wcByIso3, problems) {
-  const names = requireOrSkip('country-json/src/country-by-abbreviation.json');
-  const years = requireOrSkip('country-json/src/country-by-independence-date.json');
   const found = new Map();
   for (const [iso3, c] of shipped) {
-    const cjName = tables.COUNTRY_JSON_NAME[iso3] || (names.find((a) => a.abbreviation === wcByIso3.get(iso3).cca2) || {}).country;
-    const entry = years.find((y) => y.country === cjName);
+    const entry = countryJson('country-by-independence-date.json', iso3, wcByIso3);
     const year = entry && entry.independence;
     const reference = year === undefined || year === null ? 'нет' : year < 0 ? `${-year} г. до н. э.` : `${year} г.`;
     const value = c.facts['Независимость'].join(' ');
@@ -182,12 +201,9 @@ function checkCapitals(shipped, wcByIso3, problems) {
 
 // Calling codes: against country-json's calling codes.
 function checkCallingCodes(shipped, wcByIso3, problems) {
-  const names = requireOrSkip('country-json/src/country-by-abbreviation.json');
-  const codes = requireOrSkip('country-json/src/country-by-calling-code.json');
   const found = new Map();
   for (const [iso3, c] of shipped) {
-    const cjName = tables.COUNTRY_JSON_NAME[iso3] || (names.find((a) => a.abbreviation === wcByIso3.get(iso3).cca2) || {}).country;
-    const entry = codes.find((e) => e.country === cjName);
+    const entry = countryJson('country-by-calling-code.json', iso3, wcByIso3);
     const reference = entry ? String(entry.calling_code) : 'нет';
     const value = c.facts['Телефонный код'].join(' ');
     const digits = value.replace(/^\+/, '').replace(/ \(.*\)$/, '').replace(' ', '');
@@ -205,24 +221,84 @@ function people(value) {
   return m[2] ? n * 1e6 : n;
 }
 
-// Populations: against CLDR's territory populations, which are later
-// estimates from another source; a difference of more than 40 % is more
-// than growth since 2018 explains.
+// Populations: against the World Bank's figures of 2018 that country-json
+// gives (the facts take CLDR's of 2025). A figure within 10 % agrees; one
+// higher by no more than growth since the reference's year explains (3.8 %
+// a year, about the fastest of any country) counts as growth; every other
+// difference must be listed.
+const POPULATION_TOLERANCE = 0.10;
+const FASTEST_GROWTH = 0.038;
+const REFERENCE_YEAR = 2018;
+
 function checkPopulation(shipped, wcByIso3, problems) {
-  const territories = requireOrSkip('cldr-core/supplemental/territoryInfo.json').supplemental.territoryInfo;
   const found = new Map();
+  let grown = 0;
   for (const [iso3, c] of shipped) {
     const value = c.facts['Население'].join(' ');
     const shown = people(value);
-    const reference = Number((territories[wcByIso3.get(iso3).cca2] || {})._population);
+    const entry = countryJson('country-by-population.json', iso3, wcByIso3);
+    const reference = entry && entry.population;
     if (!(shown > 0)) {
       problems.push(`Население ${iso3}: ${JSON.stringify(value)} is no number of people`);
       continue;
     }
+    const year = Number((value.match(/\((\d{4})/) || [])[1]);
     const ratio = shown / reference;
-    if (!(ratio > 1 / 1.4 && ratio < 1.4)) found.set(iso3, { value, reference: String(reference) });
+    if (Math.abs(ratio - 1) <= POPULATION_TOLERANCE) continue;
+    if (ratio > 1 && ratio <= (1 + FASTEST_GROWTH) ** (year - REFERENCE_YEAR)) { grown++; continue; }
+    found.set(iso3, { value, reference: String(reference) });
   }
-  compareColumn('Население', shipped, found, problems);
+  compareColumn('Население', shipped, found, problems, grown,
+    `, ${grown} more within growth since ${REFERENCE_YEAR}`);
+}
+
+// Areas: against country-json's surface areas; within 3 % agrees.
+const AREA_TOLERANCE = 0.03;
+
+function checkArea(shipped, wcByIso3, problems) {
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const value = c.facts['Площадь'].join(' ');
+    const m = value.match(/^(\d[\d ]*(?:,\d+)?) кв\. км/);
+    if (!m) {
+      problems.push(`Площадь ${iso3}: ${JSON.stringify(value)} is no area`);
+      continue;
+    }
+    const shown = Number(m[1].replace(/ /g, '').replace(',', '.'));
+    const entry = countryJson('country-by-surface-area.json', iso3, wcByIso3);
+    const reference = entry && entry.area;
+    if (!(Math.abs(shown / reference - 1) <= AREA_TOLERANCE))
+      found.set(iso3, { value: m[1], reference: reference ? String(reference) : 'нет' });
+  }
+  compareColumn('Площадь', shipped, found, problems);
+}
+
+// Domains: the Latin country code domains against country-json's one,
+// which a fact of several domains (.ru, .su, .рф) must include.
+function checkDomains(shipped, wcByIso3, problems) {
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const value = c.facts['Интернет-домен'].join(' ');
+    const latin = value.split(', ').filter((d) => /^\.[a-z]{2}$/.test(d));
+    const entry = countryJson('country-by-domain-tld.json', iso3, wcByIso3);
+    const reference = entry && entry.tld ? entry.tld : 'нет';
+    if (!latin.includes(reference)) found.set(iso3, { value, reference });
+  }
+  compareColumn('Интернет-домен', shipped, found, problems);
+}
+
+// Currencies: the ISO 4217 codes of the fact against country-json's one
+// code, which a fact of several currencies must include.
+function checkCurrencies(shipped, wcByIso3, problems) {
+  const found = new Map();
+  for (const [iso3, c] of shipped) {
+    const value = c.facts['Валюта'].join(' ');
+    const codes = [...value.matchAll(/\(([A-Z]{3})\)/g)].map((m) => m[1]);
+    const entry = countryJson('country-by-currency-code.json', iso3, wcByIso3);
+    const reference = entry && entry.currency_code ? entry.currency_code : 'нет';
+    if (!codes.includes(reference)) found.set(iso3, { value: codes.join(', '), reference });
+  }
+  compareColumn('Валюта', shipped, found, problems);
 }
 
 function main() {
@@ -237,6 +313,9 @@ function main() {
   checkCapitals(shipped, wcByIso3, problems);
   checkCallingCodes(shipped, wcByIso3, problems);
   checkPopulation(shipped, wcByIso3, problems);
+  checkArea(shipped, wcByIso3, problems);
+  checkDomains(shipped, wcByIso3, problems);
+  checkCurrencies(shipped, wcByIso3, problems);
   for (const p of problems) process.stdout.write(`${p}\n`);
   process.stdout.write(`crosscheck: ${shipped.size} countries, ${problems.length} unexplained differences\n`);
   process.exit(problems.length ? 1 : 0);

@@ -3,9 +3,9 @@
 // crosscheck.js that are known and right: per column and country, what the
 // facts show beyond the reference (extra) and what they lack (missing), or
 // for a one-value column the two values, and why the facts are right.
-// Second sources: Языки, Соседи and Столица against world-countries,
-// Независимость and Телефонный код against country-json, Население against
-// CLDR's territory populations.
+// Second sources: Языки, Соседи and Столица against world-countries;
+// Независимость, Телефонный код, Население (the World Bank's of 2018),
+// Площадь, Интернет-домен and Валюта against country-json.
 
 const SPOKEN = 'the reference lists languages spoken; the facts list only those official at the national level';
 
@@ -115,15 +115,75 @@ const callingCodes = {
 const population = {
   ERI: {
     shipped: 'около 3,5 млн чел. (2018, оценка ООН)',
-    reference: '6343960',
+    reference: '6213972',
     reason: 'Eritrea has never held a census and its estimates differ by a factor of two; the reference is one of the high ones, the fact follows the UN',
   },
   SYR: {
-    shipped: '16 906 283 чел. (2018)',
-    reference: '23865400',
-    reason: 'the figure of 2018 falls in the civil war, when millions had fled; the reference is a later estimate',
+    shipped: '23 865 400 чел. (2025)',
+    reference: '16906283',
+    reason: 'the reference of 2018 falls in the civil war, when millions had fled; many have come back since',
+  },
+  COD: {
+    shipped: '115 403 000 чел. (2025)',
+    reference: '84068091',
+    reason: 'the World Bank has since revised its figure of 2018 upward; the UN estimates about 109 million for 2024',
+  },
+  GNQ: {
+    shipped: '1 795 830 чел. (2025)',
+    reference: '1308974',
+    reason: 'the World Bank has since revised its figure of 2018 upward after the census of 2015; the UN estimates about 1.9 million for 2024',
+  },
+  LBN: {
+    shipped: '5 364 480 чел. (2025)',
+    reference: '6848925',
+    reason: 'the reference of 2018 counts about 1.5 million refugees of the Syrian war, many of whom have left since',
+  },
+  UKR: {
+    shipped: '35 661 800 чел. (2025)',
+    reference: '44622516',
+    reason: 'the war since 2022: millions have fled abroad, and the occupied areas are not counted',
   },
 };
 
+const RECLAIMED = 'land reclaimed from the sea since the reference\'s older figure';
+
+const area = {
+  GMB: { shipped: '10 689', reference: '11295', reason: 'the reference counts the water of the Gambia River\'s estuary as well; within 6 %' },
+  TZA: { shipped: '945 087', reference: '883749', reason: 'the reference is land only; the fact counts Tanzania\'s part of Lakes Victoria, Tanganyika and Malawi, as the column does for every country' },
+  URY: { shipped: '181 034', reference: '175016', reason: 'the fact counts the lagoons and boundary waters (Laguna Merín), the reference land only' },
+  BHR: { shipped: '765', reference: '694', reason: RECLAIMED },
+  SGP: { shipped: '710', reference: '618', reason: RECLAIMED },
+  MCO: { shipped: '2,02', reference: '1.5', reason: RECLAIMED },
+  BTN: { shipped: '38 394', reference: '47000', reason: '47 000 is an old estimate from before the boundary was surveyed; Bhutan\'s own figure is 38 394' },
+  QAT: { shipped: '11 586', reference: '11000', reason: 'the reference is rounded to the thousand' },
+  PAK: { shipped: '881 912', reference: '796095', reason: 'the fact counts Azad Kashmir and Gilgit-Baltistan, which Pakistan administers; the reference leaves them out' },
+  POL: { shipped: '312 679', reference: '323250', reason: 'the reference counts the coastal lagoons and bays (internal sea waters) as well; Poland\'s statistics give 312 696 of land and inland water' },
+  MNE: { shipped: '13 812', reference: 'нет', reason: 'the reference has no area for Montenegro' },
+};
+
+const domains = {
+  GBR: { shipped: '.uk', reference: '.gb', reason: '.gb is reserved and unused; .uk is the domain in use' },
+  MNE: { shipped: '.me', reference: 'нет', reason: 'the reference has no domain for Montenegro' },
+};
+
+const REPLACED = 'the reference gives the currency that this one replaced';
+
+const currencies = {
+  GNB: { shipped: 'XOF', reference: 'CFA', reason: 'the reference writes the CFA franc without its ISO code' },
+  ZWE: { shipped: 'ZWG, USD', reference: 'ZWD', reason: 'the Zimbabwe dollar went out of use in 2009; the Zimbabwe Gold since 2024, beside the US dollar' },
+  MRT: { shipped: 'MRU', reference: 'MRO', reason: `${REPLACED} (redenomination of 2018)` },
+  MDG: { shipped: 'MGA', reference: 'MGF', reason: `${REPLACED} (the ariary since 2005)` },
+  SLE: { shipped: 'SLE', reference: 'SLL', reason: `${REPLACED} (redenomination of 2022)` },
+  VEN: { shipped: 'VES', reference: 'VEF', reason: `${REPLACED} (the bolívar soberano since 2018)` },
+  BLR: { shipped: 'BYN', reference: 'BYR', reason: `${REPLACED} (redenomination of 2016)` },
+  SLV: { shipped: 'USD', reference: 'SVC', reason: `${REPLACED} (the US dollar since 2001)` },
+  ECU: { shipped: 'USD', reference: 'ECS', reason: `${REPLACED} (the US dollar since 2000)` },
+  BGR: { shipped: 'EUR', reference: 'BGN', reason: `${REPLACED} (the euro since 1 January 2026)` },
+  GTM: { shipped: 'GTQ', reference: 'QTQ', reason: 'the reference misspells the quetzal\'s code' },
+  MMR: { shipped: 'MMK', reference: 'MMR', reason: 'the reference gives the country code; the kyat is MMK' },
+  MNE: { shipped: 'EUR', reference: 'нет', reason: 'the reference has no currency for Montenegro' },
+};
+
 module.exports = { 'Языки': languages, 'Соседи': neighbours, 'Независимость': independence,
-  'Столица': capitals, 'Телефонный код': callingCodes, 'Население': population };
+  'Столица': capitals, 'Телефонный код': callingCodes, 'Население': population, 'Площадь': area,
+  'Интернет-домен': domains, 'Валюта': currencies };
