@@ -212,6 +212,25 @@ TEST_P(MapPictures, EveryPartOfAFilledCountryHasAPoint) {
   }
 }
 
+// A member state whose shape covers a few pixels more than a filled country
+// needs keeps at least half of them in its own colour: a strip narrower than
+// a pixel (the Negev) still shows, and borders with smaller neighbours do not
+// eat a country away (Israel between Lebanon, the West Bank and Gaza; the
+// Gambia inside Senegal).
+TEST_P(MapPictures, EveryCountryKeepsHalfOfItsArea) {
+  const std::string name = GetParam();
+  auto raster = ReadIdRaster(name);
+  ASSERT_TRUE(raster);
+  std::map<int, std::size_t> drawn;
+  for (std::uint8_t id : raster->ids) ++drawn[id];
+  const double fill = Ega(name) ? 5 : 4;
+  for (const auto& [id, entry] : raster->legend) {
+    if (entry.name.empty() || entry.shapePixels < 1.5 * fill) continue;
+    EXPECT_GE(static_cast<double>(drawn[id]), entry.shapePixels / 2)
+        << entry.iso3 << " keeps " << drawn[id] << " of " << entry.shapePixels << " pixels";
+  }
+}
+
 // Gaza, a territory outside the region beside Israel, is land of its own on
 // the Asia maps: marking Israel does not fill it.
 TEST(MapPicturesOfAsia, ShowGazaApartFromIsrael) {

@@ -17,7 +17,7 @@ import { fileURLToPath } from 'node:url';
 import { geoArea, geoCentroid, geoPath } from 'd3-geo';
 
 import { WriteIdRaster, WritePgm, WriteTextLines, ToCp866 } from './src/files.mjs';
-import { Centroid, FitObject, LandBorders, LargestPolygon, LoadAtlas, ProjectRings } from './src/geometry.mjs';
+import { Centroid, FitObject, LandBorders, LargestPolygon, LoadAtlas, ProjectRings, RingsArea } from './src/geometry.mjs';
 import { WritePng } from './src/png.mjs';
 import { ArrowPixels, DotPixels } from './src/pointers.mjs';
 import {
@@ -26,9 +26,10 @@ import {
   ColourGraph,
   DrawBorders,
   FarthestFromEdge,
+  JoinCornerParts,
   Neighbours,
   Parts,
-  Rasterise,
+  RasteriseThin,
   SEA,
 } from './src/raster.mjs';
 import { REGIONS } from './src/regions.mjs';
@@ -64,7 +65,7 @@ function Options() {
 // pixels high, the height the maps are fitted to. The answer windows (25 characters of 8 pixels, a scroll
 // bar of 14 + 2, 16 of margins) stand 8 pixels right of the map window on the
 // next byte boundary: so the map window may be at most 400 pixels wide.
-const SCREENS = [
+export const SCREENS = [
   {
     key: 'EGA',
     letter: 'E',
@@ -112,7 +113,7 @@ const EGA_RGB = [
 // neighbour; a country whose largest part has at least FILL pixels is
 // filled, from a point in each of its parts; a country whose largest part
 // is smaller than SMALL also gets the arrow.
-const SIZES = {
+export const SIZES = {
   EGA: { speck: 3, fill: 5, small: 160 },
   CGA: { speck: 2, fill: 4, small: 90 },
 };
@@ -120,7 +121,7 @@ const SIZES = {
 // A country line holds at most 255 characters.
 const LINE_LIMIT = 255;
 
-function ReadCountries(path) {
+export function ReadCountries(path) {
   const lines = readFileSync(path, 'utf8').replace(/\r/g, '').split('\n').filter(Boolean);
   const head = lines[0].split('\t');
   const col = (name) => {
@@ -145,7 +146,7 @@ const MARGIN = { left: 3, right: 20, top: 14, bottom: 3 };
 
 // Fits the region's projection into the largest map the screens allow and
 // returns it with the picture's width and its height in screen-square units.
-function FitProjection(region, members) {
+export function FitProjection(region, members) {
   const outline = FitObject([...members.values()].map((m) => m.area.geometry), region.extent, region.show ?? []);
   const maxHeight = Math.min(...SCREENS.map((s) => s.maxInteriorHeight * s.aspect)) - 1;
   const projection = region.projection().fitExtent(
@@ -175,7 +176,7 @@ function WindowPoint(picture, x, row) {
 }
 
 // Points and marker of one country on one picture.
-function PlaceCountry(country, picture, screen, arrow) {
+export function PlaceCountry(country, picture, screen, arrow) {
   const { width, height } = picture;
   const sizes = SIZES[screen.key];
   const all = picture.parts.get(country.number) ?? [];
@@ -314,7 +315,7 @@ function KeepTerritoriesInSight(ids, width, height, numbered, members, project) 
 }
 
 // The picture of a region on one screen: country numbers, borders and parts.
-function MakePicture(fitted, screen, areas, members) {
+export function MakePicture(fitted, screen, areas, members) {
   const width = fitted.width;
   const height = Math.min(screen.maxInteriorHeight, Math.ceil(fitted.height / screen.aspect - 1e-9));
   const shiftY = (height * screen.aspect - fitted.height) / 2;
@@ -330,7 +331,7 @@ function MakePicture(fitted, screen, areas, members) {
   }
   // Members drawn last, so that they win where shapes overlap.
   shapes.sort((a, b) => a.member - b.member);
-  const ids = Rasterise(width, height, shapes);
+  const ids = RasteriseThin(width, height, shapes);
   KeepTerritoriesInSight(ids, width, height, numbered, members, (lonlat) => {
     const xy = fitted.projection(lonlat);
     return xy && toPixel(xy);
@@ -338,10 +339,14 @@ function MakePicture(fitted, screen, areas, members) {
   const memberIds = new Set(shapes.filter((s) => s.member).map((s) => s.id));
   AbsorbSpecks(ids, width, height, SIZES[screen.key].speck, (v) => memberIds.has(v), (v) => v !== SEA && !memberIds.has(v));
   const labels = DrawBorders(ids, width, height);
+  const area = new Map();
+  for (const id of ids) area.set(id, (area.get(id) ?? 0) + 1);
+  JoinCornerParts(labels, width, height, (v) => memberIds.has(v), area);
   const parts = Parts(labels, width, height);
   return {
     width,
     height,
+    ids,
     labels,
     parts,
     numbered,
@@ -449,6 +454,21 @@ function WriteSheet(path, picture, screen, maps, columns, scale) {
   });
 }
 
+// The member states that a region asks, by code: the names table's row,
+// the atlas area and the group bit of its sub-region.
+export function RegionMembers(region, countries, atlasByIso) {
+  const memberRows = countries.filter((c) => c.region === region.unRegion && region.subregions.includes(c.subregion));
+  const members = new Map();
+  for (const row of memberRows) {
+    const area = atlasByIso.get(row.iso3);
+    if (!area) throw new Error(`${row.iso3} (${row.name}) is not in the atlas`);
+    const bit = region.subregions.indexOf(row.subregion);
+    if ([...row.name].length > 24) throw new Error(`name longer than 24 characters: ${row.name}`);
+    members.set(row.iso3, { ...row, area, groups: 1 << bit });
+  }
+  return members;
+}
+
 function Main() {
   const options = Options();
   const started = Date.now();
@@ -469,15 +489,7 @@ function Main() {
 
   const report = [];
   for (const region of REGIONS) {
-    const memberRows = countries.filter((c) => c.region === region.unRegion && region.subregions.includes(c.subregion));
-    const members = new Map();
-    for (const row of memberRows) {
-      const area = atlasByIso.get(row.iso3);
-      if (!area) throw new Error(`${row.iso3} (${row.name}) is not in the atlas`);
-      const bit = region.subregions.indexOf(row.subregion);
-      if ([...row.name].length > 24) throw new Error(`name longer than 24 characters: ${row.name}`);
-      members.set(row.iso3, { ...row, area, groups: 1 << bit });
-    }
+    const members = RegionMembers(region, countries, atlasByIso);
     const fitted = FitProjection(region, members);
     const areas = atlas.map((a) => ({ ...a, rings: ProjectRings(fitted.projection, a.geometry) }));
 
@@ -500,7 +512,8 @@ function Main() {
       const windowWidth = picture.width + 16;
       const windowHeight = picture.height + screen.frameHeight;
 
-      // Country numbers for the tests: 1..n in legend order.
+      // Country numbers for the tests: 1..n in legend order, each with the
+      // pixels its projected shape covers.
       const legend = picture.numbered.filter((a) => picture.parts.has(a.number) || members.has(a.iso3));
       if (legend.length > 254) throw new Error('too many countries on one map');
       const value = new Map(legend.map((a, i) => [a.number, i + 1]));
@@ -511,7 +524,10 @@ function Main() {
       WriteIdRaster(join(options.tests, `${setName}.IDS`), picture.width, picture.height, idValues);
       WriteTextLines(
         join(options.tests, `${setName}.LST`),
-        legend.map((a, i) => `${i + 1}\t${a.iso3}\t${members.has(a.iso3) ? members.get(a.iso3).name : ''}`),
+        legend.map(
+          (a, i) =>
+            `${i + 1}\t${a.iso3}\t${(RingsArea(a.rings) / screen.aspect).toFixed(1)}\t${members.has(a.iso3) ? members.get(a.iso3).name : ''}`,
+        ),
       );
 
       const taskLines = [];
@@ -555,4 +571,5 @@ function Main() {
   console.log(`done in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 
-Main();
+// Run as a script (not when imported by the measuring tools).
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) Main();

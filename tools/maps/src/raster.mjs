@@ -46,6 +46,45 @@ export function Rasterise(width, height, shapes) {
   return ids;
 }
 
+// Country numbers of a picture in which thin countries keep their shape. A
+// pixel belongs to the shape that holds its centre (as Rasterise), except
+// that a land pixel of which a member state (`member` set on its shape)
+// covers at least `share` goes to the smallest such member (by the area its
+// shape covers on the picture): so a strip narrower than a pixel (the Negev
+// between Sinai and Jordan) still shows as a line of pixels instead of
+// falling to the larger neighbours that hold the pixels' centres. Coverage
+// is counted on `sub` × `sub` samples a pixel.
+export function RasteriseThin(width, height, shapes, sub = 4, share = 0.3) {
+  const ids = Rasterise(width, height, shapes);
+  const fine = Rasterise(
+    width * sub,
+    height * sub,
+    shapes.map((s) => ({ ...s, rings: s.rings.map((r) => r.map(([x, y]) => [x * sub, y * sub])) })),
+  );
+  const member = new Set(shapes.filter((s) => s.member).map((s) => s.id));
+  const area = new Map();
+  for (const id of fine) area.set(id, (area.get(id) ?? 0) + 1);
+  const least = Math.ceil(share * sub * sub - 1e-9);
+  const counts = new Map();
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const p = y * width + x;
+      if (ids[p] === SEA) continue;
+      counts.clear();
+      for (let dy = 0; dy < sub; ++dy)
+        for (let dx = 0; dx < sub; ++dx) {
+          const id = fine[(y * sub + dy) * width * sub + x * sub + dx];
+          if (member.has(id)) counts.set(id, (counts.get(id) ?? 0) + 1);
+        }
+      let best = null;
+      for (const [id, n] of counts)
+        if (n >= least && (best === null || area.get(id) < area.get(best) || (area.get(id) === area.get(best) && id < best)))
+          best = id;
+      if (best !== null) ids[p] = best;
+    }
+  return ids;
+}
+
 // 4-connected components of equal values, skipping pixels where `skip`
 // holds. Returns { of: component index per pixel (−1 for skipped), list:
 // [{ value, pixels }] }.
@@ -155,6 +194,46 @@ export function DrawBorders(ids, width, height) {
     labels[y * width + width - 1] = BORDER;
   }
   return labels;
+}
+
+// A thin country that a border line cuts where its pixels touch only at a
+// corner (a diagonal strip such as Israel's on the 640×200 screen) falls into
+// parts that each need a point, and into pieces too small to fill. Where two
+// parts of a member state (`isMember`) meet at a corner and one of the two
+// other pixels of that 2 × 2 square is border, that pixel joins them; its
+// other neighbours become border, provided they are sea or belong to a
+// larger country (whose area `area` gives). Changes `labels` in place.
+export function JoinCornerParts(labels, width, height, isMember, area) {
+  for (let round = 0; round < 20; ++round) {
+    const { of } = Components(labels, width, height, (v) => v === BORDER || v === SEA);
+    let changed = false;
+    for (let y = 1; y + 2 < height && !changed; ++y)
+      for (let x = 1; x + 2 < width && !changed; ++x) {
+        const p = y * width + x;
+        const square = [p, p + 1, p + width, p + width + 1];
+        for (const [a, d, b, c] of [
+          [0, 3, 1, 2],
+          [1, 2, 0, 3],
+        ]) {
+          const v = labels[square[a]];
+          if (!isMember(v) || labels[square[d]] !== v || of[square[a]] === of[square[d]]) continue;
+          for (const q of [square[b], square[c]]) {
+            if (labels[q] !== BORDER) continue;
+            const qx = q % width;
+            const qy = (q - qx) / width;
+            if (qx < 1 || qy < 1 || qx + 1 >= width || qy + 1 >= height) continue;
+            const around = [q - 1, q + 1, q - width, q + width].filter((n) => labels[n] !== v && labels[n] !== BORDER);
+            if (!around.every((n) => labels[n] === SEA || (area.get(labels[n]) ?? 0) > area.get(v))) continue;
+            labels[q] = v;
+            for (const n of around) labels[n] = BORDER;
+            changed = true;
+            break;
+          }
+          if (changed) break;
+        }
+      }
+    if (!changed) break;
+  }
 }
 
 // The parts of every country: the 4-connected pieces of its pixels left
