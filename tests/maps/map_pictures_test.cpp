@@ -212,6 +212,33 @@ TEST_P(MapPictures, EveryPartOfAFilledCountryHasAPoint) {
   }
 }
 
+// Every pixel of the border colour inside the picture's frame lies on a
+// border or a coast, within two pixels of land of some area (a pixel
+// between two borders may have only border pixels around it): none is a
+// piece of land
+// drawn in the border colour (an island whose country's line had no room
+// for its point), which marking would leave unfilled.
+TEST_P(MapPictures, NoLandIsDrawnInTheBorderColour) {
+  const std::string name = GetParam();
+  auto raster = ReadIdRaster(name);
+  ASSERT_TRUE(raster);
+  std::vector<std::string> blobs;
+  for (int row = 2; row + 2 < raster->height; ++row)
+    for (int x = 2; x + 2 < raster->width; ++x) {
+      if (raster->At(x, row) != 255) continue;
+      bool besideLand = false;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int id = raster->At(x + dx, row + dy);
+          besideLand = besideLand || (id != 0 && id != 255);
+        }
+      if (!besideLand) blobs.push_back(std::to_string(x) + "," + std::to_string(row));
+    }
+  std::string list;
+  for (const std::string& b : blobs) list += " " + b;
+  EXPECT_TRUE(blobs.empty()) << blobs.size() << " border pixels beside no land:" << list;
+}
+
 // A member state whose shape covers a few pixels more than a filled country
 // needs keeps at least half of them in its own colour: a strip narrower than
 // a pixel (the Negev) still shows, and borders with smaller neighbours do not

@@ -23,6 +23,7 @@ import { ArrowPixels, DotPixels } from './src/pointers.mjs';
 import {
   AbsorbSpecks,
   BORDER,
+  BridgeSmallestPart,
   ColourGraph,
   DrawBorders,
   FarthestFromEdge,
@@ -249,16 +250,19 @@ function SpreadDots(placed, picture, screen, arrow) {
   }
 }
 
-// A filled country keeps the points that its line has room for, largest
-// part first; the parts left without a point (tiny islands of a country of
-// many, such as Indonesia's) are drawn in the border colour, so that no
-// part of a marked country stays unfilled.
-function KeepPointsThatFit(country, placed, picture) {
-  if (placed.marker === '+') return;
-  const { kept } = CountryLine(country, placed);
-  for (const part of placed.parts.slice(kept)) for (const p of part.pixels) picture.labels[p] = BORDER;
-  placed.points = placed.points.slice(0, kept);
-  placed.parts = placed.parts.slice(0, kept);
+// A filled country's line must hold a point for every part of it. Where it
+// has more parts than room (Indonesia, Canada), its smallest parts are
+// joined to a neighbouring part of it across a strait of one or two border
+// pixels until the points fit.
+function MakeRoom(country, picture, screen) {
+  const parts = () => picture.parts.get(country.number) ?? [];
+  if (!parts().length || parts()[0].pixels.length < SIZES[screen.key].fill) return;
+  const room = PointRoom(country);
+  while (parts().length > room) {
+    if (!BridgeSmallestPart(picture.labels, picture.width, picture.height, country.number, picture.area))
+      throw new Error(`${country.iso3} has ${parts().length} parts on the ${screen.key} map, its line room for ${room}`);
+    picture.parts = Parts(picture.labels, picture.width, picture.height);
+  }
 }
 
 function Hex2(n) {
@@ -270,17 +274,21 @@ function Field3(n) {
   return String(n).padStart(3, ' ');
 }
 
-// One country line; as many points as the line's limit leaves room for.
+// A country line holds at most LINE_LIMIT characters: after the group code,
+// marker and name, each point " x:NNN y:NNN", or where those do not all fit
+// " x:NNNy:NNN", which the game reads alike (a field is the 3 characters
+// after "x:" or "y:", and one character after each y field is skipped).
+function PointRoom(country) {
+  return Math.floor((LINE_LIMIT - ToCp866(Hex2(country.groups) + ' ' + country.name).length) / 11);
+}
+
 function CountryLine(country, placed) {
-  let line = Hex2(country.groups) + placed.marker + country.name;
-  let kept = 0;
-  for (const p of placed.points) {
-    const add = ` x:${Field3(p.x)} y:${Field3(p.y)}`;
-    if (ToCp866(line + add).length > LINE_LIMIT) break;
-    line += add;
-    ++kept;
+  const head = Hex2(country.groups) + placed.marker + country.name;
+  for (const gap of [' ', '']) {
+    const line = head + placed.points.map((p) => ` x:${Field3(p.x)}${gap}y:${Field3(p.y)}`).join('');
+    if (ToCp866(line).length <= LINE_LIMIT) return line;
   }
-  return { line, kept };
+  throw new Error(`${country.iso3}: ${placed.points.length} points do not fit in a line`);
 }
 
 function CompareBytes(a, b) {
@@ -347,6 +355,7 @@ export function MakePicture(fitted, screen, areas, members) {
     width,
     height,
     ids,
+    area,
     labels,
     parts,
     numbered,
@@ -502,9 +511,9 @@ function Main() {
       }
       const memberNumbers = new Set([...members.values()].map((m) => m.number));
       const placed = new Map();
+      for (const m of members.values()) MakeRoom(m, picture, screen);
       for (const m of members.values()) placed.set(m.iso3, PlaceCountry(m, picture, screen, arrow));
       SpreadDots(placed, picture, screen, arrow);
-      for (const m of members.values()) KeepPointsThatFit(m, placed.get(m.iso3), picture);
       const pixels = PicturePixels(picture, screen, memberNumbers);
       const setName = `${screen.key}${region.key}`;
       WritePcx(options, work, `${setName}.PCX`, picture.width, picture.height, pixels, screen.colours);
@@ -536,10 +545,7 @@ function Main() {
         if (asked.length > 50) throw new Error(`${region.key} ${task.title}: ${asked.length} countries`);
         const base = `${screen.letter}${region.key}${task.code}`;
         const lines = asked
-          .map((m) => {
-            const { line, kept } = CountryLine(m, placed.get(m.iso3));
-            return { m, line, kept };
-          })
+          .map((m) => ({ m, line: CountryLine(m, placed.get(m.iso3)) }))
           .sort((a, b) => CompareBytes(a.m.name, b.m.name));
         WriteTextLines(join(options.data, `${base}.KOR`), [
           '0',

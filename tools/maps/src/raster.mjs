@@ -236,6 +236,59 @@ export function JoinCornerParts(labels, width, height, isMember, area) {
   }
 }
 
+// Joins the smallest part of country `value` that lies at most two border
+// pixels from another of its parts (two islands across a narrow strait) to
+// that part: the border pixels between become the country's, and their
+// other neighbours, sea or a larger country (by `area`), become border, so
+// that a fill from one part reaches the other and stops at the border as
+// before. Never touches the picture's outermost rows and columns. Returns
+// false when no part of the country can be joined. Changes `labels`.
+export function BridgeSmallestPart(labels, width, height, value, area) {
+  const { of, list } = Components(labels, width, height, (v) => v === BORDER || v === SEA);
+  const mine = list.map((c, i) => ({ ...c, i })).filter((c) => c.value === value);
+  mine.sort((a, b) => a.pixels.length - b.pixels.length || a.i - b.i);
+  const size = labels.length;
+  const inside = (q) => {
+    const x = q % width;
+    const y = (q - x) / width;
+    return x >= 1 && y >= 1 && x + 1 < width && y + 1 < height;
+  };
+  // The neighbours that a path pixel turns into border; null when one of
+  // them is another country's pixel that may not yield.
+  const yielding = (path) => {
+    const out = [];
+    for (const q of path)
+      for (const n of Neighbours4(q, width, size)) {
+        if (path.includes(n) || labels[n] === value || labels[n] === BORDER) continue;
+        if (labels[n] !== SEA && !((area.get(labels[n]) ?? 0) > area.get(value))) return null;
+        out.push(n);
+      }
+    return out;
+  };
+  const reaches = (q, part) =>
+    Neighbours4(q, width, size).some((n) => labels[n] === value && of[n] >= 0 && of[n] !== part);
+  for (const part of mine) {
+    if (part.pixels.length === 0 || mine.length < 2) break;
+    const candidates = [];
+    for (const p of part.pixels)
+      for (const q of Neighbours4(p, width, size)) {
+        if (labels[q] !== BORDER || !inside(q)) continue;
+        if (reaches(q, part.i)) candidates.push([q]);
+        for (const r of Neighbours4(q, width, size))
+          if (labels[r] === BORDER && inside(r) && r !== q && reaches(r, part.i)) candidates.push([q, r]);
+      }
+    candidates.sort((a, b) => a.length - b.length || a[0] - b[0] || (a[1] ?? 0) - (b[1] ?? 0));
+    for (const path of candidates) {
+      const out = yielding(path);
+      if (!out) continue;
+      for (const q of path) labels[q] = value;
+      for (const n of out) labels[n] = BORDER;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The parts of every country: the 4-connected pieces of its pixels left
 // between the borders, largest first. Map from country number to
 // [{ pixels }].
