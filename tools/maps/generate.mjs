@@ -250,6 +250,61 @@ function SpreadDots(placed, picture, screen, arrow) {
   }
 }
 
+// On the 640×200 screen the dot is a white ring over a map whose borders
+// and coasts are white too: on a border line it merges with it (Andorra,
+// San Marino). There every dot moves to the nearest place within
+// DOT_REACH screen-square units where its 5 × 5 box and a pixel around it
+// hold the fewest border and coast pixels, keeping DOT_SPACING from the
+// other dots and the arrow inside the picture; the sea's stipple is taken
+// out of that box, so that a dot at sea has black around it too. On 16
+// colours the white ring stands out on the black borders, and the dots stay
+// where they are.
+const DOT_REACH = 12;
+
+function DotsOffTheLines(placed, picture, screen, arrow, pixels) {
+  if (screen.colours !== 2) return;
+  const { width, height } = picture;
+  const dots = [...placed.values()].filter((p) => p.marker === '+').map((p) => p.points[0]);
+  // The box of a dot at window point (x, y) and the pixels beside it (not
+  // those at its corners, which touch only the ring's transparent corners),
+  // as picture rows and columns.
+  const box = (x, y, visit) => {
+    const top = height - 1 - (y + 4) - 1;
+    for (let row = top; row <= top + 6; ++row)
+      for (let col = x - 1; col <= x + 5; ++col)
+        if ((row !== top && row !== top + 6) || (col !== x - 1 && col !== x + 5)) visit(row, col);
+  };
+  // Border and coast pixels in that box; beyond the picture counts as border.
+  const lines = (x, y) => {
+    let n = 0;
+    box(x, y, (row, col) => {
+      n += row < 0 || col < 0 || row >= height || col >= width || picture.labels[row * width + col] === BORDER ? 1 : 0;
+    });
+    return n;
+  };
+  const reachY = Math.ceil(DOT_REACH / screen.aspect);
+  for (const dot of dots) {
+    let best = { x: dot.x, y: dot.y, n: lines(dot.x, dot.y), d: 0 };
+    for (let dy = -reachY; dy <= reachY; ++dy)
+      for (let dx = -DOT_REACH; dx <= DOT_REACH; ++dx) {
+        const d = Math.hypot(dx, dy * screen.aspect);
+        const x = dot.x + dx;
+        const y = dot.y + dy;
+        if (d > DOT_REACH || x < 1 || x > width - 3 - arrow.width || y < 1 || y > height - 3 - arrow.height) continue;
+        if (dots.some((o) => o !== dot && Math.hypot(o.x - x, (o.y - y) * screen.aspect) < DOT_SPACING)) continue;
+        const n = lines(x, y);
+        if (n < best.n || (n === best.n && d < best.d)) best = { x, y, n, d };
+      }
+    dot.x = best.x;
+    dot.y = best.y;
+  }
+  for (const dot of dots)
+    box(dot.x, dot.y, (row, col) => {
+      const p = row * width + col;
+      if (row >= 0 && col >= 0 && row < height && col < width && picture.labels[p] === SEA) pixels[p] = 0;
+    });
+}
+
 // A filled country's line must hold a point for every part of it. Where it
 // has more parts than room (Indonesia, Canada), its smallest parts are
 // joined to a neighbouring part of it across a strait of one or two border
@@ -515,6 +570,7 @@ function Main() {
       for (const m of members.values()) placed.set(m.iso3, PlaceCountry(m, picture, screen, arrow));
       SpreadDots(placed, picture, screen, arrow);
       const pixels = PicturePixels(picture, screen, memberNumbers);
+      DotsOffTheLines(placed, picture, screen, arrow, pixels);
       const setName = `${screen.key}${region.key}`;
       WritePcx(options, work, `${setName}.PCX`, picture.width, picture.height, pixels, screen.colours);
 
