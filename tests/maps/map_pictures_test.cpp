@@ -313,27 +313,30 @@ TEST_P(MapPictures, ArrowsAndDotsStayInsideTheMap) {
 // borders, coasts and sea stipple: every dot's box and the pixels beside it
 // (not at its corners) show none of them, so that the ring does not merge
 // with a line.
-TEST_P(MapPictures, DotsStandClearOfWhiteOnTwoColours) {
-  const std::string name = GetParam();
-  if (Ega(name)) GTEST_SKIP() << "on 16 colours the white ring stands out on black borders";
-  auto dot = Show("Punkt.Pcc", false);
-  auto picture = Show(name + ".PCX", false);
-  ASSERT_TRUE(dot && picture);
-  CoordinateFile layout;
-  for (const auto& [countryName, c] : CountriesOf(name, &layout)) {
-    if (!c.dotMark) continue;
-    SCOPED_TRACE(ToUtf8(countryName));
-    const int left = c.points[0].x - layout.pictureX;
-    const int top = picture->height - 1 - (c.points[0].y - layout.pictureY) - (dot->height - 1);
-    std::string white;
-    for (int row = top - 1; row <= top + dot->height; ++row)
-      for (int x = left - 1; x <= left + dot->width; ++x) {
-        const bool corner = (row == top - 1 || row == top + dot->height) && (x == left - 1 || x == left + dot->width);
-        if (corner) continue;
-        const bool outside = row < 0 || x < 0 || row >= picture->height || x >= picture->width;
-        if (outside || picture->At(x, row) == 1) white += " " + std::to_string(x) + "," + std::to_string(row);
-      }
-    EXPECT_EQ(white, "") << "white under or beside the dot";
+TEST(MapPicturesOfTwoColours, DotsStandClearOfWhite) {
+  for (const std::string& name : MapSetNames()) {
+    if (Ega(name)) continue;
+    SCOPED_TRACE(name);
+    auto dot = Show("Punkt.Pcc", false);
+    auto picture = Show(name + ".PCX", false);
+    ASSERT_TRUE(dot && picture);
+    CoordinateFile layout;
+    for (const auto& [countryName, c] : CountriesOf(name, &layout)) {
+      if (!c.dotMark) continue;
+      SCOPED_TRACE(ToUtf8(countryName));
+      const int left = c.points[0].x - layout.pictureX;
+      const int top = picture->height - 1 - (c.points[0].y - layout.pictureY) - (dot->height - 1);
+      std::string white;
+      for (int row = top - 1; row <= top + dot->height; ++row)
+        for (int x = left - 1; x <= left + dot->width; ++x) {
+          const bool corner =
+              (row == top - 1 || row == top + dot->height) && (x == left - 1 || x == left + dot->width);
+          if (corner) continue;
+          const bool outside = row < 0 || x < 0 || row >= picture->height || x >= picture->width;
+          if (outside || picture->At(x, row) == 1) white += " " + std::to_string(x) + "," + std::to_string(row);
+        }
+      EXPECT_EQ(white, "") << "white under or beside the dot";
+    }
   }
 }
 
