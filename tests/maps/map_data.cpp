@@ -210,9 +210,11 @@ std::optional<IdRaster> ReadIdRaster(const std::string& mapSet) {
   if (r.ids.size() != static_cast<std::size_t>(r.width) * r.height) return std::nullopt;
   for (const std::string& line : SplitCrLf(*legend).lines) {
     const std::size_t t1 = line.find('\t');
-    const std::size_t t2 = line.find('\t', t1 + 1);
-    if (t1 == std::string::npos || t2 == std::string::npos) return std::nullopt;
-    r.legend[std::stoi(line.substr(0, t1))] = {line.substr(t1 + 1, t2 - t1 - 1), line.substr(t2 + 1)};
+    const std::size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+    const std::size_t t3 = t2 == std::string::npos ? t2 : line.find('\t', t2 + 1);
+    if (t3 == std::string::npos) return std::nullopt;
+    r.legend[std::stoi(line.substr(0, t1))] = {line.substr(t1 + 1, t2 - t1 - 1),
+                                               std::stod(line.substr(t2 + 1, t3 - t2 - 1)), line.substr(t3 + 1)};
   }
   return r;
 }

@@ -80,7 +80,8 @@ struct IdRaster {
   std::vector<std::uint8_t> ids;  // top row first
   struct Entry {
     std::string iso3;
-    std::string name;  // code page 866; empty for land outside the region
+    double shapePixels = 0;  // pixels that its projected shape covers
+    std::string name;        // code page 866; empty for land outside the region
   };
   std::map<int, Entry> legend;
   int At(int x, int row) const { return ids[static_cast<std::size_t>(row) * width + x]; }

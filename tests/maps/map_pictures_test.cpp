@@ -212,6 +212,52 @@ TEST_P(MapPictures, EveryPartOfAFilledCountryHasAPoint) {
   }
 }
 
+// Every pixel of the border colour inside the picture's frame lies on a
+// border or a coast, within two pixels of land of some area (a pixel
+// between two borders may have only border pixels around it): none is a
+// piece of land
+// drawn in the border colour (an island whose country's line had no room
+// for its point), which marking would leave unfilled.
+TEST_P(MapPictures, NoLandIsDrawnInTheBorderColour) {
+  const std::string name = GetParam();
+  auto raster = ReadIdRaster(name);
+  ASSERT_TRUE(raster);
+  std::vector<std::string> blobs;
+  for (int row = 2; row + 2 < raster->height; ++row)
+    for (int x = 2; x + 2 < raster->width; ++x) {
+      if (raster->At(x, row) != 255) continue;
+      bool besideLand = false;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int id = raster->At(x + dx, row + dy);
+          besideLand = besideLand || (id != 0 && id != 255);
+        }
+      if (!besideLand) blobs.push_back(std::to_string(x) + "," + std::to_string(row));
+    }
+  std::string list;
+  for (const std::string& b : blobs) list += " " + b;
+  EXPECT_TRUE(blobs.empty()) << blobs.size() << " border pixels beside no land:" << list;
+}
+
+// A member state whose shape covers a few pixels more than a filled country
+// needs keeps at least half of them in its own colour: a strip narrower than
+// a pixel (the Negev) still shows, and borders with smaller neighbours do not
+// eat a country away (Israel between Lebanon, the West Bank and Gaza; the
+// Gambia inside Senegal).
+TEST_P(MapPictures, EveryCountryKeepsHalfOfItsArea) {
+  const std::string name = GetParam();
+  auto raster = ReadIdRaster(name);
+  ASSERT_TRUE(raster);
+  std::map<int, std::size_t> drawn;
+  for (std::uint8_t id : raster->ids) ++drawn[id];
+  const double fill = Ega(name) ? 5 : 4;
+  for (const auto& [id, entry] : raster->legend) {
+    if (entry.name.empty() || entry.shapePixels < 1.5 * fill) continue;
+    EXPECT_GE(static_cast<double>(drawn[id]), entry.shapePixels / 2)
+        << entry.iso3 << " keeps " << drawn[id] << " of " << entry.shapePixels << " pixels";
+  }
+}
+
 // Gaza, a territory outside the region beside Israel, is land of its own on
 // the Asia maps: marking Israel does not fill it.
 TEST(MapPicturesOfAsia, ShowGazaApartFromIsrael) {
@@ -259,6 +305,37 @@ TEST_P(MapPictures, ArrowsAndDotsStayInsideTheMap) {
       EXPECT_GE(p.y, 0);
       EXPECT_LE(p.x + dot->width, raster->width);
       EXPECT_LE(p.y + dot->height, raster->height);
+    }
+  }
+}
+
+// On the 640×200 screen the dot's white ring stands on a map of white
+// borders, coasts and sea stipple: every dot's box and the pixels beside it
+// (not at its corners) show none of them, so that the ring does not merge
+// with a line.
+TEST(MapPicturesOfTwoColours, DotsStandClearOfWhite) {
+  for (const std::string& name : MapSetNames()) {
+    if (Ega(name)) continue;
+    SCOPED_TRACE(name);
+    auto dot = Show("Punkt.Pcc", false);
+    auto picture = Show(name + ".PCX", false);
+    ASSERT_TRUE(dot && picture);
+    CoordinateFile layout;
+    for (const auto& [countryName, c] : CountriesOf(name, &layout)) {
+      if (!c.dotMark) continue;
+      SCOPED_TRACE(ToUtf8(countryName));
+      const int left = c.points[0].x - layout.pictureX;
+      const int top = picture->height - 1 - (c.points[0].y - layout.pictureY) - (dot->height - 1);
+      std::string white;
+      for (int row = top - 1; row <= top + dot->height; ++row)
+        for (int x = left - 1; x <= left + dot->width; ++x) {
+          const bool corner =
+              (row == top - 1 || row == top + dot->height) && (x == left - 1 || x == left + dot->width);
+          if (corner) continue;
+          const bool outside = row < 0 || x < 0 || row >= picture->height || x >= picture->width;
+          if (outside || picture->At(x, row) == 1) white += " " + std::to_string(x) + "," + std::to_string(row);
+        }
+      EXPECT_EQ(white, "") << "white under or beside the dot";
     }
   }
 }

@@ -17,18 +17,20 @@ import { fileURLToPath } from 'node:url';
 import { geoArea, geoCentroid, geoPath } from 'd3-geo';
 
 import { WriteIdRaster, WritePgm, WriteTextLines, ToCp866 } from './src/files.mjs';
-import { Centroid, FitObject, LandBorders, LargestPolygon, LoadAtlas, ProjectRings } from './src/geometry.mjs';
+import { Centroid, FitObject, LandBorders, LargestPolygon, LoadAtlas, ProjectRings, RingsArea } from './src/geometry.mjs';
 import { WritePng } from './src/png.mjs';
 import { ArrowPixels, DotPixels } from './src/pointers.mjs';
 import {
   AbsorbSpecks,
   BORDER,
+  BridgeSmallestPart,
   ColourGraph,
   DrawBorders,
   FarthestFromEdge,
+  JoinCornerParts,
   Neighbours,
   Parts,
-  Rasterise,
+  RasteriseThin,
   SEA,
 } from './src/raster.mjs';
 import { REGIONS } from './src/regions.mjs';
@@ -64,7 +66,7 @@ function Options() {
 // pixels high, the height the maps are fitted to. The answer windows (25 characters of 8 pixels, a scroll
 // bar of 14 + 2, 16 of margins) stand 8 pixels right of the map window on the
 // next byte boundary: so the map window may be at most 400 pixels wide.
-const SCREENS = [
+export const SCREENS = [
   {
     key: 'EGA',
     letter: 'E',
@@ -112,7 +114,7 @@ const EGA_RGB = [
 // neighbour; a country whose largest part has at least FILL pixels is
 // filled, from a point in each of its parts; a country whose largest part
 // is smaller than SMALL also gets the arrow.
-const SIZES = {
+export const SIZES = {
   EGA: { speck: 3, fill: 5, small: 160 },
   CGA: { speck: 2, fill: 4, small: 90 },
 };
@@ -120,7 +122,7 @@ const SIZES = {
 // A country line holds at most 255 characters.
 const LINE_LIMIT = 255;
 
-function ReadCountries(path) {
+export function ReadCountries(path) {
   const lines = readFileSync(path, 'utf8').replace(/\r/g, '').split('\n').filter(Boolean);
   const head = lines[0].split('\t');
   const col = (name) => {
@@ -145,7 +147,7 @@ const MARGIN = { left: 3, right: 20, top: 14, bottom: 3 };
 
 // Fits the region's projection into the largest map the screens allow and
 // returns it with the picture's width and its height in screen-square units.
-function FitProjection(region, members) {
+export function FitProjection(region, members) {
   const outline = FitObject([...members.values()].map((m) => m.area.geometry), region.extent, region.show ?? []);
   const maxHeight = Math.min(...SCREENS.map((s) => s.maxInteriorHeight * s.aspect)) - 1;
   const projection = region.projection().fitExtent(
@@ -175,7 +177,7 @@ function WindowPoint(picture, x, row) {
 }
 
 // Points and marker of one country on one picture.
-function PlaceCountry(country, picture, screen, arrow) {
+export function PlaceCountry(country, picture, screen, arrow) {
   const { width, height } = picture;
   const sizes = SIZES[screen.key];
   const all = picture.parts.get(country.number) ?? [];
@@ -248,16 +250,74 @@ function SpreadDots(placed, picture, screen, arrow) {
   }
 }
 
-// A filled country keeps the points that its line has room for, largest
-// part first; the parts left without a point (tiny islands of a country of
-// many, such as Indonesia's) are drawn in the border colour, so that no
-// part of a marked country stays unfilled.
-function KeepPointsThatFit(country, placed, picture) {
-  if (placed.marker === '+') return;
-  const { kept } = CountryLine(country, placed);
-  for (const part of placed.parts.slice(kept)) for (const p of part.pixels) picture.labels[p] = BORDER;
-  placed.points = placed.points.slice(0, kept);
-  placed.parts = placed.parts.slice(0, kept);
+// On the 640×200 screen the dot is a white ring over a map whose borders
+// and coasts are white too: on a border line it merges with it (Andorra,
+// San Marino). There every dot moves to the nearest place within
+// DOT_REACH screen-square units where its 5 × 5 box and a pixel around it
+// hold the fewest border and coast pixels, keeping DOT_SPACING from the
+// other dots and the arrow inside the picture; the sea's stipple is taken
+// out of that box, so that a dot at sea has black around it too. On 16
+// colours the white ring stands out on the black borders, and the dots stay
+// where they are.
+const DOT_REACH = 12;
+
+function DotsOffTheLines(placed, picture, screen, arrow, pixels) {
+  if (screen.colours !== 2) return;
+  const { width, height } = picture;
+  const dots = [...placed.values()].filter((p) => p.marker === '+').map((p) => p.points[0]);
+  // The box of a dot at window point (x, y) and the pixels beside it (not
+  // those at its corners, which touch only the ring's transparent corners),
+  // as picture rows and columns.
+  const box = (x, y, visit) => {
+    const top = height - 1 - (y + 4) - 1;
+    for (let row = top; row <= top + 6; ++row)
+      for (let col = x - 1; col <= x + 5; ++col)
+        if ((row !== top && row !== top + 6) || (col !== x - 1 && col !== x + 5)) visit(row, col);
+  };
+  // Border and coast pixels in that box; beyond the picture counts as border.
+  const lines = (x, y) => {
+    let n = 0;
+    box(x, y, (row, col) => {
+      n += row < 0 || col < 0 || row >= height || col >= width || picture.labels[row * width + col] === BORDER ? 1 : 0;
+    });
+    return n;
+  };
+  const reachY = Math.ceil(DOT_REACH / screen.aspect);
+  for (const dot of dots) {
+    let best = { x: dot.x, y: dot.y, n: lines(dot.x, dot.y), d: 0 };
+    for (let dy = -reachY; dy <= reachY; ++dy)
+      for (let dx = -DOT_REACH; dx <= DOT_REACH; ++dx) {
+        const d = Math.hypot(dx, dy * screen.aspect);
+        const x = dot.x + dx;
+        const y = dot.y + dy;
+        if (d > DOT_REACH || x < 1 || x > width - 3 - arrow.width || y < 1 || y > height - 3 - arrow.height) continue;
+        if (dots.some((o) => o !== dot && Math.hypot(o.x - x, (o.y - y) * screen.aspect) < DOT_SPACING)) continue;
+        const n = lines(x, y);
+        if (n < best.n || (n === best.n && d < best.d)) best = { x, y, n, d };
+      }
+    dot.x = best.x;
+    dot.y = best.y;
+  }
+  for (const dot of dots)
+    box(dot.x, dot.y, (row, col) => {
+      const p = row * width + col;
+      if (row >= 0 && col >= 0 && row < height && col < width && picture.labels[p] === SEA) pixels[p] = 0;
+    });
+}
+
+// A filled country's line must hold a point for every part of it. Where it
+// has more parts than room (Indonesia, Canada), its smallest parts are
+// joined to a neighbouring part of it across a strait of one or two border
+// pixels until the points fit.
+function MakeRoom(country, picture, screen) {
+  const parts = () => picture.parts.get(country.number) ?? [];
+  if (!parts().length || parts()[0].pixels.length < SIZES[screen.key].fill) return;
+  const room = PointRoom(country);
+  while (parts().length > room) {
+    if (!BridgeSmallestPart(picture.labels, picture.width, picture.height, country.number, picture.area))
+      throw new Error(`${country.iso3} has ${parts().length} parts on the ${screen.key} map, its line room for ${room}`);
+    picture.parts = Parts(picture.labels, picture.width, picture.height);
+  }
 }
 
 function Hex2(n) {
@@ -269,17 +329,21 @@ function Field3(n) {
   return String(n).padStart(3, ' ');
 }
 
-// One country line; as many points as the line's limit leaves room for.
+// A country line holds at most LINE_LIMIT characters: after the group code,
+// marker and name, each point " x:NNN y:NNN", or where those do not all fit
+// " x:NNNy:NNN", which the game reads alike (a field is the 3 characters
+// after "x:" or "y:", and one character after each y field is skipped).
+function PointRoom(country) {
+  return Math.floor((LINE_LIMIT - ToCp866(Hex2(country.groups) + ' ' + country.name).length) / 11);
+}
+
 function CountryLine(country, placed) {
-  let line = Hex2(country.groups) + placed.marker + country.name;
-  let kept = 0;
-  for (const p of placed.points) {
-    const add = ` x:${Field3(p.x)} y:${Field3(p.y)}`;
-    if (ToCp866(line + add).length > LINE_LIMIT) break;
-    line += add;
-    ++kept;
+  const head = Hex2(country.groups) + placed.marker + country.name;
+  for (const gap of [' ', '']) {
+    const line = head + placed.points.map((p) => ` x:${Field3(p.x)}${gap}y:${Field3(p.y)}`).join('');
+    if (ToCp866(line).length <= LINE_LIMIT) return line;
   }
-  return { line, kept };
+  throw new Error(`${country.iso3}: ${placed.points.length} points do not fit in a line`);
 }
 
 function CompareBytes(a, b) {
@@ -314,7 +378,7 @@ function KeepTerritoriesInSight(ids, width, height, numbered, members, project) 
 }
 
 // The picture of a region on one screen: country numbers, borders and parts.
-function MakePicture(fitted, screen, areas, members) {
+export function MakePicture(fitted, screen, areas, members) {
   const width = fitted.width;
   const height = Math.min(screen.maxInteriorHeight, Math.ceil(fitted.height / screen.aspect - 1e-9));
   const shiftY = (height * screen.aspect - fitted.height) / 2;
@@ -330,7 +394,7 @@ function MakePicture(fitted, screen, areas, members) {
   }
   // Members drawn last, so that they win where shapes overlap.
   shapes.sort((a, b) => a.member - b.member);
-  const ids = Rasterise(width, height, shapes);
+  const ids = RasteriseThin(width, height, shapes);
   KeepTerritoriesInSight(ids, width, height, numbered, members, (lonlat) => {
     const xy = fitted.projection(lonlat);
     return xy && toPixel(xy);
@@ -338,10 +402,15 @@ function MakePicture(fitted, screen, areas, members) {
   const memberIds = new Set(shapes.filter((s) => s.member).map((s) => s.id));
   AbsorbSpecks(ids, width, height, SIZES[screen.key].speck, (v) => memberIds.has(v), (v) => v !== SEA && !memberIds.has(v));
   const labels = DrawBorders(ids, width, height);
+  const area = new Map();
+  for (const id of ids) area.set(id, (area.get(id) ?? 0) + 1);
+  JoinCornerParts(labels, width, height, (v) => memberIds.has(v), area);
   const parts = Parts(labels, width, height);
   return {
     width,
     height,
+    ids,
+    area,
     labels,
     parts,
     numbered,
@@ -449,6 +518,21 @@ function WriteSheet(path, picture, screen, maps, columns, scale) {
   });
 }
 
+// The member states that a region asks, by code: the names table's row,
+// the atlas area and the group bit of its sub-region.
+export function RegionMembers(region, countries, atlasByIso) {
+  const memberRows = countries.filter((c) => c.region === region.unRegion && region.subregions.includes(c.subregion));
+  const members = new Map();
+  for (const row of memberRows) {
+    const area = atlasByIso.get(row.iso3);
+    if (!area) throw new Error(`${row.iso3} (${row.name}) is not in the atlas`);
+    const bit = region.subregions.indexOf(row.subregion);
+    if ([...row.name].length > 24) throw new Error(`name longer than 24 characters: ${row.name}`);
+    members.set(row.iso3, { ...row, area, groups: 1 << bit });
+  }
+  return members;
+}
+
 function Main() {
   const options = Options();
   const started = Date.now();
@@ -469,15 +553,7 @@ function Main() {
 
   const report = [];
   for (const region of REGIONS) {
-    const memberRows = countries.filter((c) => c.region === region.unRegion && region.subregions.includes(c.subregion));
-    const members = new Map();
-    for (const row of memberRows) {
-      const area = atlasByIso.get(row.iso3);
-      if (!area) throw new Error(`${row.iso3} (${row.name}) is not in the atlas`);
-      const bit = region.subregions.indexOf(row.subregion);
-      if ([...row.name].length > 24) throw new Error(`name longer than 24 characters: ${row.name}`);
-      members.set(row.iso3, { ...row, area, groups: 1 << bit });
-    }
+    const members = RegionMembers(region, countries, atlasByIso);
     const fitted = FitProjection(region, members);
     const areas = atlas.map((a) => ({ ...a, rings: ProjectRings(fitted.projection, a.geometry) }));
 
@@ -490,17 +566,19 @@ function Main() {
       }
       const memberNumbers = new Set([...members.values()].map((m) => m.number));
       const placed = new Map();
+      for (const m of members.values()) MakeRoom(m, picture, screen);
       for (const m of members.values()) placed.set(m.iso3, PlaceCountry(m, picture, screen, arrow));
       SpreadDots(placed, picture, screen, arrow);
-      for (const m of members.values()) KeepPointsThatFit(m, placed.get(m.iso3), picture);
       const pixels = PicturePixels(picture, screen, memberNumbers);
+      DotsOffTheLines(placed, picture, screen, arrow, pixels);
       const setName = `${screen.key}${region.key}`;
       WritePcx(options, work, `${setName}.PCX`, picture.width, picture.height, pixels, screen.colours);
 
       const windowWidth = picture.width + 16;
       const windowHeight = picture.height + screen.frameHeight;
 
-      // Country numbers for the tests: 1..n in legend order.
+      // Country numbers for the tests: 1..n in legend order, each with the
+      // pixels its projected shape covers.
       const legend = picture.numbered.filter((a) => picture.parts.has(a.number) || members.has(a.iso3));
       if (legend.length > 254) throw new Error('too many countries on one map');
       const value = new Map(legend.map((a, i) => [a.number, i + 1]));
@@ -511,7 +589,10 @@ function Main() {
       WriteIdRaster(join(options.tests, `${setName}.IDS`), picture.width, picture.height, idValues);
       WriteTextLines(
         join(options.tests, `${setName}.LST`),
-        legend.map((a, i) => `${i + 1}\t${a.iso3}\t${members.has(a.iso3) ? members.get(a.iso3).name : ''}`),
+        legend.map(
+          (a, i) =>
+            `${i + 1}\t${a.iso3}\t${(RingsArea(a.rings) / screen.aspect).toFixed(1)}\t${members.has(a.iso3) ? members.get(a.iso3).name : ''}`,
+        ),
       );
 
       const taskLines = [];
@@ -520,10 +601,7 @@ function Main() {
         if (asked.length > 50) throw new Error(`${region.key} ${task.title}: ${asked.length} countries`);
         const base = `${screen.letter}${region.key}${task.code}`;
         const lines = asked
-          .map((m) => {
-            const { line, kept } = CountryLine(m, placed.get(m.iso3));
-            return { m, line, kept };
-          })
+          .map((m) => ({ m, line: CountryLine(m, placed.get(m.iso3)) }))
           .sort((a, b) => CompareBytes(a.m.name, b.m.name));
         WriteTextLines(join(options.data, `${base}.KOR`), [
           '0',
@@ -555,4 +633,5 @@ function Main() {
   console.log(`done in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 
-Main();
+// Run as a script (not when imported by the measuring tools).
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) Main();

@@ -123,3 +123,16 @@ export function LandBorders() {
   });
   return [...near].map(([code, set]) => [code, [...set].sort()]).sort((a, b) => (a[0] < b[0] ? -1 : 1));
 }
+
+// The area that projected rings enclose (holes wound the other way round),
+// in the projection's square units.
+export function RingsArea(rings) {
+  let sum = 0;
+  for (const ring of rings)
+    for (let i = 0; i < ring.length; ++i) {
+      const [x0, y0] = ring[i];
+      const [x1, y1] = ring[(i + 1) % ring.length];
+      sum += x0 * y1 - x1 * y0;
+    }
+  return Math.abs(sum / 2);
+}

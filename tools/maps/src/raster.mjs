@@ -46,6 +46,45 @@ export function Rasterise(width, height, shapes) {
   return ids;
 }
 
+// Country numbers of a picture in which thin countries keep their shape. A
+// pixel belongs to the shape that holds its centre (as Rasterise), except
+// that a land pixel of which a member state (`member` set on its shape)
+// covers at least `share` goes to the smallest such member (by the area its
+// shape covers on the picture): so a strip narrower than a pixel (the Negev
+// between Sinai and Jordan) still shows as a line of pixels instead of
+// falling to the larger neighbours that hold the pixels' centres. Coverage
+// is counted on `sub` × `sub` samples a pixel.
+export function RasteriseThin(width, height, shapes, sub = 4, share = 0.3) {
+  const ids = Rasterise(width, height, shapes);
+  const fine = Rasterise(
+    width * sub,
+    height * sub,
+    shapes.map((s) => ({ ...s, rings: s.rings.map((r) => r.map(([x, y]) => [x * sub, y * sub])) })),
+  );
+  const member = new Set(shapes.filter((s) => s.member).map((s) => s.id));
+  const area = new Map();
+  for (const id of fine) area.set(id, (area.get(id) ?? 0) + 1);
+  const least = Math.ceil(share * sub * sub - 1e-9);
+  const counts = new Map();
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const p = y * width + x;
+      if (ids[p] === SEA) continue;
+      counts.clear();
+      for (let dy = 0; dy < sub; ++dy)
+        for (let dx = 0; dx < sub; ++dx) {
+          const id = fine[(y * sub + dy) * width * sub + x * sub + dx];
+          if (member.has(id)) counts.set(id, (counts.get(id) ?? 0) + 1);
+        }
+      let best = null;
+      for (const [id, n] of counts)
+        if (n >= least && (best === null || area.get(id) < area.get(best) || (area.get(id) === area.get(best) && id < best)))
+          best = id;
+      if (best !== null) ids[p] = best;
+    }
+  return ids;
+}
+
 // 4-connected components of equal values, skipping pixels where `skip`
 // holds. Returns { of: component index per pixel (−1 for skipped), list:
 // [{ value, pixels }] }.
@@ -155,6 +194,99 @@ export function DrawBorders(ids, width, height) {
     labels[y * width + width - 1] = BORDER;
   }
   return labels;
+}
+
+// A thin country that a border line cuts where its pixels touch only at a
+// corner (a diagonal strip such as Israel's on the 640×200 screen) falls into
+// parts that each need a point, and into pieces too small to fill. Where two
+// parts of a member state (`isMember`) meet at a corner and one of the two
+// other pixels of that 2 × 2 square is border, that pixel joins them; its
+// other neighbours become border, provided they are sea or belong to a
+// larger country (whose area `area` gives). Changes `labels` in place.
+export function JoinCornerParts(labels, width, height, isMember, area) {
+  for (let round = 0; round < 20; ++round) {
+    const { of } = Components(labels, width, height, (v) => v === BORDER || v === SEA);
+    let changed = false;
+    for (let y = 1; y + 2 < height && !changed; ++y)
+      for (let x = 1; x + 2 < width && !changed; ++x) {
+        const p = y * width + x;
+        const square = [p, p + 1, p + width, p + width + 1];
+        for (const [a, d, b, c] of [
+          [0, 3, 1, 2],
+          [1, 2, 0, 3],
+        ]) {
+          const v = labels[square[a]];
+          if (!isMember(v) || labels[square[d]] !== v || of[square[a]] === of[square[d]]) continue;
+          for (const q of [square[b], square[c]]) {
+            if (labels[q] !== BORDER) continue;
+            const qx = q % width;
+            const qy = (q - qx) / width;
+            if (qx < 1 || qy < 1 || qx + 1 >= width || qy + 1 >= height) continue;
+            const around = [q - 1, q + 1, q - width, q + width].filter((n) => labels[n] !== v && labels[n] !== BORDER);
+            if (!around.every((n) => labels[n] === SEA || (area.get(labels[n]) ?? 0) > area.get(v))) continue;
+            labels[q] = v;
+            for (const n of around) labels[n] = BORDER;
+            changed = true;
+            break;
+          }
+          if (changed) break;
+        }
+      }
+    if (!changed) break;
+  }
+}
+
+// Joins the smallest part of country `value` that lies at most two border
+// pixels from another of its parts (two islands across a narrow strait) to
+// that part: the border pixels between become the country's, and their
+// other neighbours, sea or a larger country (by `area`), become border, so
+// that a fill from one part reaches the other and stops at the border as
+// before. Never touches the picture's outermost rows and columns. Returns
+// false when no part of the country can be joined. Changes `labels`.
+export function BridgeSmallestPart(labels, width, height, value, area) {
+  const { of, list } = Components(labels, width, height, (v) => v === BORDER || v === SEA);
+  const mine = list.map((c, i) => ({ ...c, i })).filter((c) => c.value === value);
+  mine.sort((a, b) => a.pixels.length - b.pixels.length || a.i - b.i);
+  const size = labels.length;
+  const inside = (q) => {
+    const x = q % width;
+    const y = (q - x) / width;
+    return x >= 1 && y >= 1 && x + 1 < width && y + 1 < height;
+  };
+  // The neighbours that a path pixel turns into border; null when one of
+  // them is another country's pixel that may not yield.
+  const yielding = (path) => {
+    const out = [];
+    for (const q of path)
+      for (const n of Neighbours4(q, width, size)) {
+        if (path.includes(n) || labels[n] === value || labels[n] === BORDER) continue;
+        if (labels[n] !== SEA && !((area.get(labels[n]) ?? 0) > area.get(value))) return null;
+        out.push(n);
+      }
+    return out;
+  };
+  const reaches = (q, part) =>
+    Neighbours4(q, width, size).some((n) => labels[n] === value && of[n] >= 0 && of[n] !== part);
+  for (const part of mine) {
+    if (part.pixels.length === 0 || mine.length < 2) break;
+    const candidates = [];
+    for (const p of part.pixels)
+      for (const q of Neighbours4(p, width, size)) {
+        if (labels[q] !== BORDER || !inside(q)) continue;
+        if (reaches(q, part.i)) candidates.push([q]);
+        for (const r of Neighbours4(q, width, size))
+          if (labels[r] === BORDER && inside(r) && r !== q && reaches(r, part.i)) candidates.push([q, r]);
+      }
+    candidates.sort((a, b) => a.length - b.length || a[0] - b[0] || (a[1] ?? 0) - (b[1] ?? 0));
+    for (const path of candidates) {
+      const out = yielding(path);
+      if (!out) continue;
+      for (const q of path) labels[q] = value;
+      for (const n of out) labels[n] = BORDER;
+      return true;
+    }
+  }
+  return false;
 }
 
 // The parts of every country: the 4-connected pieces of its pixels left
