@@ -2,8 +2,12 @@
 // Checks every shipped flag picture against its reference, the flag-icons
 // SVG drawn at the picture's size: wherever the reference shows a red (by
 // its CIELAB hue, apart from the quantiser's own rule), the picture shows
-// red or light red, never brown; and a clearly coloured area never turns
-// black, grey or white. Orange may become brown (the EGA has no orange).
+// red or light red, never brown; a maroon (a red darker than the EGA's,
+// leaning to purple) shows as the checkerboard of red and dark grey, not as
+// plain red; a clearly coloured area never turns black, grey or white; and
+// a figure drawn as an outline (Morocco's pentagram) keeps the field's
+// colour in each space that its lines enclose. Orange may become brown (the
+// EGA has no orange).
 //   node flagcheck.js DATA_DIR [SHEET_DIR]
 // With SHEET_DIR it also writes contact sheets to look at: each flag's
 // reference beside its picture.
@@ -86,6 +90,11 @@ function lab(rgb) {
 function isRed(c) {
   return c.C >= 40 && c.L >= 20 && (c.h < 45 || c.h > 350);
 }
+// What must not come out as plain red: darker than the EGA's red (L 35)
+// and bluer than its hue of 40°.
+function isMaroon(c) {
+  return c.C >= 40 && c.L < 34 && (c.h < 30 || c.h > 350);
+}
 function isColoured(c) {
   return c.C >= 40 && c.L >= 30;
 }
@@ -106,6 +115,85 @@ function shippedCountries(dataDir, wcByIso3) {
     }
   }
   return out;
+}
+
+// The figures of an SVG drawn as an outline: closed paths with no fill and
+// a stroke at least a hundredth of the flag wide. [element].
+function outlines(svgText) {
+  const width = Number((svgText.match(/viewBox="\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)/) || [])[1]);
+  return [...svgText.matchAll(/<path\b[^>]*>/g)].map((m) => m[0]).filter((e) => {
+    const attr = (name) => (e.match(new RegExp(`\\s${name}="([^"]*)"`)) || [])[1];
+    return attr('fill') === 'none' && attr('stroke') && /[zZ]\s*$/.test(attr('d') || '') &&
+      Number(attr('stroke-width') || 1) >= width / 100;
+  });
+}
+
+// Checks that every space enclosed by an outlined figure shows, in at least
+// one picture pixel, the colour of the field around the figure. The stroke
+// is where the reference with the figure differs from the reference without
+// it; the enclosed spaces are the rest of its bounding box that cannot be
+// reached from the box's edge without crossing the stroke. `ref` is the
+// reference at OVERSAMPLE times the w × h interior of the picture.
+function outlineFaults(svgFile, ref, w, h, picture, tmp) {
+  const text = fs.readFileSync(svgFile, 'utf8');
+  const faults = [];
+  const W = w * OVERSAMPLE, H = h * OVERSAMPLE;
+  const colourAt = (x, y) => picture.pixels[(y + FRAME) * picture.width + x + FRAME];
+  for (const element of outlines(text)) {
+    const bare = path.join(tmp, 'bare.svg');
+    fs.writeFileSync(bare, text.replace(element, ''));
+    const without = render(bare, W, H, tmp);
+    let x0 = W, y0 = H, x1 = -1, y1 = -1;
+    const stroke = new Uint8Array(W * H);
+    for (let i = 0; i < stroke.length; i++)
+      if (ref[i] !== without[i]) {
+        stroke[i] = 1;
+        const x = i % W, y = Math.floor(i / W);
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+    if (x1 < 0) continue;
+    // The field: the picture's most frequent colour on the ring just outside the box.
+    const px0 = Math.max(0, Math.floor(x0 / OVERSAMPLE) - 1), px1 = Math.min(w - 1, Math.floor(x1 / OVERSAMPLE) + 1);
+    const py0 = Math.max(0, Math.floor(y0 / OVERSAMPLE) - 1), py1 = Math.min(h - 1, Math.floor(y1 / OVERSAMPLE) + 1);
+    const ring = new Map();
+    for (let x = px0; x <= px1; x++) for (const y of [py0, py1]) ring.set(colourAt(x, y), (ring.get(colourAt(x, y)) || 0) + 1);
+    for (let y = py0; y <= py1; y++) for (const x of [px0, px1]) ring.set(colourAt(x, y), (ring.get(colourAt(x, y)) || 0) + 1);
+    const field = [...ring].sort((a, b) => b[1] - a[1])[0][0];
+    // Spaces of the box: 0 stroke or reached from the edge, n > 0 the nth enclosed space.
+    const bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+    const label = new Int32Array(bw * bh).fill(-1);
+    const fill = (sx, sy, value) => {
+      const stack = [[sx, sy]];
+      label[sy * bw + sx] = value;
+      while (stack.length) {
+        const [x, y] = stack.pop();
+        for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
+          if (nx < 0 || ny < 0 || nx >= bw || ny >= bh) continue;
+          const k = ny * bw + nx;
+          if (label[k] !== -1 || stroke[(ny + y0) * W + nx + x0]) continue;
+          label[k] = value;
+          stack.push([nx, ny]);
+        }
+      }
+    };
+    for (let k = 0; k < label.length; k++) if (stroke[(Math.floor(k / bw) + y0) * W + (k % bw) + x0]) label[k] = 0;
+    for (let x = 0; x < bw; x++) for (const y of [0, bh - 1]) if (label[y * bw + x] === -1) fill(x, y, 0);
+    for (let y = 0; y < bh; y++) for (const x of [0, bw - 1]) if (label[y * bw + x] === -1) fill(x, y, 0);
+    let spaces = 0;
+    for (let k = 0; k < label.length; k++) if (label[k] === -1) fill(k % bw, Math.floor(k / bw), ++spaces);
+    // Each enclosed space holding the centre of a picture pixel must show the field there once.
+    const shown = new Map();
+    for (let y = 0; y < h; y++)
+      for (let x = 0; x < w; x++) {
+        const cx = x * OVERSAMPLE + OVERSAMPLE / 2 - x0, cy = y * OVERSAMPLE + OVERSAMPLE / 2 - y0;
+        if (cx < 0 || cy < 0 || cx >= bw || cy >= bh) continue;
+        const space = label[cy * bw + cx];
+        if (space > 0) shown.set(space, shown.get(space) || colourAt(x, y) === field);
+      }
+    const filled = [...shown.values()].filter((ok) => !ok).length;
+    if (filled) faults.push(`${filled} of the ${shown.size} spaces inside an outlined figure are filled with its lines' colour`);
+  }
+  return faults;
 }
 
 function writePng(file, width, height, rgbAt) {
@@ -162,7 +250,7 @@ function main() {
       const w = picture.width - 2 * FRAME, h = picture.height - 2 * FRAME;
       const ref = render(path.join(iconsDir, 'flags', '4x3', `${iso2.toLowerCase()}.svg`), w * OVERSAMPLE, h * OVERSAMPLE, tmp);
       const reference = new Uint32Array(w * h);
-      let reds = 0, browned = 0, greyed = 0;
+      let reds = 0, browned = 0, greyed = 0, maroons = 0, notMaroon = 0, greyOfMaroon = 0;
       for (let y = 0; y < h; y++)
         for (let x = 0; x < w; x++) {
           // The block's most frequent drawn colour, and whether it fills the block.
@@ -178,13 +266,22 @@ function main() {
           if (most < OVERSAMPLE * OVERSAMPLE * 3 / 4) continue;  // an edge: mixed colours
           const index = picture.pixels[(y + FRAME) * picture.width + x + FRAME];
           const c = lab(best);
-          if (isRed(c)) {
+          if (isMaroon(c)) {
+            maroons++;
+            if (index === 8) greyOfMaroon++;
+            else if (index !== 4) notMaroon++;
+          } else if (isRed(c)) {
             reds++;
             if (!REDS.has(index)) browned++;
           } else if (isColoured(c) && NEUTRALS.has(index)) greyed++;
         }
       if (browned) faults.push(`FL_${iso3}: ${browned} of ${reds} red pixels are not red`);
       if (greyed) faults.push(`FL_${iso3}: ${greyed} coloured pixels became black, grey or white`);
+      if (notMaroon) faults.push(`FL_${iso3}: ${notMaroon} of ${maroons} maroon pixels are neither red nor dark grey`);
+      if (maroons && Math.abs(greyOfMaroon / maroons - 0.5) > 0.2)
+        faults.push(`FL_${iso3}: ${greyOfMaroon} of ${maroons} maroon pixels are dark grey; a maroon is half red, half dark grey, not plain red`);
+      const svgFile = path.join(iconsDir, 'flags', '4x3', `${iso2.toLowerCase()}.svg`);
+      for (const f of outlineFaults(svgFile, ref, w, h, picture, tmp)) faults.push(`FL_${iso3}: ${f}`);
       cells.push({ iso3, w, h, reference, picture });
     }
   } finally {

@@ -60,6 +60,38 @@ function classify(rgb) {
   return v > 0.8 && s < 0.7 ? 13 : 5;
 }
 
+// A maroon (Qatar's, Sri Lanka's, Latvia's carmine): a red darker than the
+// EGA's red and leaning to purple (CIELAB lightness below 34, hue below 30°
+// or above 350°, where the EGA's red has 40°). Every solid EGA colour is far
+// from it, red the least: so that it does not come out as the plain red of
+// its neighbours' flags, it is drawn as a checkerboard of red and dark grey,
+// which the eye takes for maroon.
+const MAROON = 16;
+const MAROON_MIX = [4, 8];
+
+function lab(rgb) {
+  const lin = (u) => ((u /= 255) <= 0.04045 ? u / 12.92 : Math.pow((u + 0.055) / 1.055, 2.4));
+  const r = lin((rgb >> 16) & 255), g = lin((rgb >> 8) & 255), b = lin(rgb & 255);
+  const f = (t) => (t > 0.008856 ? Math.cbrt(t) : 7.787 * t + 16 / 116);
+  const x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+  const y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  const a = 500 * (x - y), bb = 200 * (y - z);
+  return { L: 116 * y - 16, C: Math.hypot(a, bb), h: (Math.atan2(bb, a) * 180 / Math.PI + 360) % 360 };
+}
+
+function isMaroon(rgb) {
+  const c = lab(rgb);
+  return c.C >= 40 && c.L < 34 && (c.h < 30 || c.h > 350);
+}
+
+// The picture in EGA colours: maroon pixels become the checkerboard.
+function egaColours(picture) {
+  const pixels = picture.pixels.map((v, i) => (v !== MAROON ? v
+    : MAROON_MIX[((i % picture.width) + Math.floor(i / picture.width)) % 2]));
+  return { ...picture, pixels };
+}
+
 function parseHex(hex) {
   return parseInt(hex.replace('#', ''), 16);
 }
@@ -106,7 +138,7 @@ function renderSvg(svgPath, width, height, tmpDir) {
 }
 
 // The indexed picture of an SVG: drawn at OVERSAMPLE times the size, each
-// drawn colour taken to its EGA colour (`corrections` first: a list of
+// drawn colour taken to its EGA colour or MAROON (`corrections` first: a list of
 // [0xRRGGBB, index] whose nearest entry within a small distance wins), each
 // picture pixel the most frequent colour of its block (ties go to the lower
 // index).
@@ -117,6 +149,7 @@ function quantiseSvg(svgPath, width, height, tmpDir, corrections = []) {
     let index = cache.get(rgb);
     if (index === undefined) {
       index = classify(rgb);
+      if (index === 4 && isMaroon(rgb)) index = MAROON;
       let best = 40 * 40 * 3;
       for (const [from, to] of corrections) {
         const d = distance(rgb, from);
@@ -127,7 +160,7 @@ function quantiseSvg(svgPath, width, height, tmpDir, corrections = []) {
     return index;
   };
   const pixels = new Uint8Array(width * height);
-  const counts = new Int32Array(16);
+  const counts = new Int32Array(17);
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
       counts.fill(0);
@@ -135,8 +168,13 @@ function quantiseSvg(svgPath, width, height, tmpDir, corrections = []) {
         const row = (y * OVERSAMPLE + dy) * image.width + x * OVERSAMPLE;
         for (let dx = 0; dx < OVERSAMPLE; dx++) counts[colourOf(image.rgb[row + dx])]++;
       }
+      // Red and maroon vote together (the edges of a red blend into dark
+      // shades of it that count as maroon); maroon wins where it fills at
+      // least half of the block and outnumbers red.
+      const votes = (i) => (i === 4 ? counts[4] + counts[MAROON] : counts[i]);
       let best = 0;
-      for (let i = 1; i < 16; i++) if (counts[i] > counts[best]) best = i;
+      for (let i = 1; i < 16; i++) if (votes(i) > votes(best)) best = i;
+      if (best === 4 && counts[MAROON] > counts[4] && 2 * counts[MAROON] >= OVERSAMPLE * OVERSAMPLE) best = MAROON;
       pixels[y * width + x] = best;
     }
   }
@@ -147,9 +185,95 @@ function flagSvg(flagIconsDir, iso2) {
   return path.join(flagIconsDir, 'flags', '4x3', `${iso2.toLowerCase()}.svg`);
 }
 
+// The points of an SVG path made of straight lines only (M, L, H, V, Z,
+// absolute or relative), as closed or open polylines; null for any other path.
+function straightPath(d) {
+  if (!/^[MmLlHhVvZz0-9.,\s-]+$/.test(d)) return null;
+  const tokens = d.match(/[MmLlHhVvZz]|-?(?:\d+\.?\d*|\.\d+)/g);
+  const lines = [];
+  let x = 0, y = 0, command = null, current = null;
+  for (let i = 0; i < tokens.length;) {
+    if (/[A-Za-z]/.test(tokens[i])) {
+      command = tokens[i++];
+      if (command === 'z' || command === 'Z') {
+        if (current) { current.closed = true; x = current.points[0][0]; y = current.points[0][1]; }
+        current = null;
+        continue;
+      }
+    }
+    const rel = command === command.toLowerCase();
+    const take = () => Number(tokens[i++]);
+    switch (command.toUpperCase()) {
+      case 'M': {
+        const nx = take(), ny = take();
+        x = rel ? x + nx : nx; y = rel ? y + ny : ny;
+        current = { points: [[x, y]], closed: false };
+        lines.push(current);
+        command = rel ? 'l' : 'L';  // further pairs are lines
+        break;
+      }
+      case 'L': { const nx = take(), ny = take(); x = rel ? x + nx : nx; y = rel ? y + ny : ny; break; }
+      case 'H': { const n = take(); x = rel ? x + n : n; break; }
+      case 'V': { const n = take(); y = rel ? y + n : n; break; }
+      default: return null;
+    }
+    if (command.toUpperCase() !== 'M') current.points.push([x, y]);
+  }
+  return lines;
+}
+
+// The outlined figures of a flag: closed paths of straight lines drawn as a
+// stroke with no fill (Morocco's pentagram), at least a tenth of the flag
+// wide with a stroke of at least a hundredth. Reduced with the rest of the
+// flag, the stroke's colour wins the small spaces between its lines and the
+// figure comes out solid; they are taken out of the drawing and drawn on the
+// picture as lines one pixel wide. [{ element, colour, lines }], and the
+// view box [width, height].
+function outlinedFigures(svgText) {
+  const box = (svgText.match(/viewBox="\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+)\s*"/) || []).slice(1).map(Number);
+  const figures = [];
+  if (box.length !== 2) return { figures, box };
+  for (const [element] of svgText.matchAll(/<path\b[^>]*>/g)) {
+    const attr = (name) => (element.match(new RegExp(`\\s${name}="([^"]*)"`)) || [])[1];
+    if (attr('fill') !== 'none' || !/^#[0-9a-fA-F]{6}$/.test(attr('stroke') || '')) continue;
+    const lines = straightPath(attr('d') || '');
+    if (!lines || !lines.length || !lines.every((l) => l.closed)) continue;
+    const xs = lines.flatMap((l) => l.points.map((p) => p[0]));
+    if (Number(attr('stroke-width') || 1) < box[0] / 100 || Math.max(...xs) - Math.min(...xs) < box[0] / 10) continue;
+    figures.push({ element, colour: parseHex(attr('stroke')), lines });
+  }
+  return { figures, box };
+}
+
+// Draws a line one pixel wide from (x0, y0) to (x1, y1), in picture pixels.
+function drawLine(picture, x0, y0, x1, y1, colour) {
+  const steps = Math.max(1, Math.ceil(Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0))));
+  for (let k = 0; k <= steps; k++) {
+    const x = Math.floor(x0 + ((x1 - x0) * k) / steps), y = Math.floor(y0 + ((y1 - y0) * k) / steps);
+    if (x >= 0 && y >= 0 && x < picture.width && y < picture.height) picture.pixels[y * picture.width + x] = colour;
+  }
+}
+
 function flagPicture(flagIconsDir, iso2, tmpDir, corrections, width = FLAG_WIDTH, height = FLAG_HEIGHT) {
   const list = Object.entries(corrections || {}).map(([hex, index]) => [parseHex(hex), index]);
-  return quantiseSvg(flagSvg(flagIconsDir, iso2), width, height, tmpDir, list);
+  let svg = flagSvg(flagIconsDir, iso2);
+  const text = fs.readFileSync(svg, 'utf8');
+  const { figures, box } = outlinedFigures(text);
+  if (!figures.length) return quantiseSvg(svg, width, height, tmpDir, list);
+  svg = path.join(tmpDir, 'flag.svg');
+  fs.writeFileSync(svg, figures.reduce((t, f) => t.replace(f.element, ''), text));
+  const picture = quantiseSvg(svg, width, height, tmpDir, list);
+  const sx = width / box[0], sy = height / box[1];
+  for (const { colour, lines } of figures) {
+    let index = classify(colour);
+    if (index === 4 && isMaroon(colour)) index = MAROON;
+    for (const { points } of lines)
+      for (let i = 0; i < points.length; i++) {
+        const [a, b] = [points[i], points[(i + 1) % points.length]];
+        drawLine(picture, a[0] * sx, a[1] * sy, b[0] * sx, b[1] * sy, index);
+      }
+  }
+  return picture;
 }
 
 // The flag of a facts picture, in a white frame: two columns at the sides,
@@ -159,7 +283,7 @@ function flagPicture(flagIconsDir, iso2, tmpDir, corrections, width = FLAG_WIDTH
 function framedFlagPicture(flagIconsDir, iso2, tmpDir, corrections) {
   const inner = flagPicture(flagIconsDir, iso2, tmpDir, corrections, FLAG_WIDTH - 4, FLAG_HEIGHT - 4);
   const picture = blank(FLAG_WIDTH, FLAG_HEIGHT, 15);
-  put(picture, inner, 2, 2);
+  put(picture, egaColours(inner), 2, 2);
   return picture;
 }
 
@@ -200,13 +324,13 @@ const EGA_HEADING = { width: 638, height: 41 };
 // cannot show a flag's colours, and a brightness dither of so small a flag is
 // mere noise; the flags are hatched as heraldry draws colours in black and
 // white: red vertical lines, blue horizontal, green diagonal, yellow dotted,
-// white plain, black black.
+// white plain, black black (a maroon is hatched as red).
 const CGA_HEADING = { width: 638, height: 20 };
 
 const HATCH = {
   0: () => 0,
   15: () => 1, 7: () => 1,
-  4: (x) => x % 2 === 0, 12: (x) => x % 2 === 0,
+  4: (x) => x % 2 === 0, 12: (x) => x % 2 === 0, [MAROON]: (x) => x % 2 === 0,
   1: (x, y) => y % 2 === 0, 9: (x, y) => y % 2 === 0, 3: (x, y) => y % 2 === 0, 11: (x, y) => y % 2 === 0,
   2: (x, y) => (x + y) % 3 === 0, 10: (x, y) => (x + y) % 3 === 0,
   14: (x, y) => x % 2 === 0 && y % 2 === 0,
@@ -241,7 +365,7 @@ function headingEga(flagIconsDir, iso2s, tmpDir, corrections) {
         const x = startX + i * (fw + 2 + gap);
         const flag = flagPicture(flagIconsDir, iso2s[n], tmpDir, corrections[iso2s[n]], fw, fh);
         frame(strip, x, y, fw + 2, fh + 2, 0);
-        put(strip, flag, x + 1, y + 1);
+        put(strip, egaColours(flag), x + 1, y + 1);
       }
   const m0 = Math.floor((width - middle) / 2), m1 = m0 + middle - 1;
   for (const y of [4, height - 5]) hline(strip, m0 + 8, m1 - 8, y, 9);
