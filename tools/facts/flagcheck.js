@@ -20,6 +20,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 
+const { lab } = require('./lib/colour');
 const cp866 = require('./lib/cp866');
 
 const COUNTRIES_TSV = path.join(__dirname, '..', 'countries', 'countries.tsv');
@@ -71,18 +72,6 @@ function render(svg, width, height, tmp) {
   const rgb = new Uint32Array(width * height);
   for (let i = 0, at = header[0].length; i < rgb.length; i++, at += 3) rgb[i] = (ppm[at] << 16) | (ppm[at + 1] << 8) | ppm[at + 2];
   return rgb;
-}
-
-// CIELAB lightness, chroma and hue angle (degrees) of a colour.
-function lab(rgb) {
-  const lin = (u) => (u /= 255) <= 0.04045 ? u / 12.92 : Math.pow((u + 0.055) / 1.055, 2.4);
-  const r = lin((rgb >> 16) & 255), g = lin((rgb >> 8) & 255), b = lin(rgb & 255);
-  const f = (t) => (t > 0.008856 ? Math.cbrt(t) : 7.787 * t + 16 / 116);
-  const x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
-  const y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
-  const z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
-  const a = 500 * (x - y), bb = 200 * (y - z);
-  return { L: 116 * y - 16, C: Math.hypot(a, bb), h: (Math.atan2(bb, a) * 180 / Math.PI + 360) % 360 };
 }
 
 // What a reference colour must stay: a red is strongly chromatic with a hue

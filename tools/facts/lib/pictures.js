@@ -8,6 +8,8 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 
+const { lab } = require('./colour');
+
 // Pixel aspect (width ÷ height) of the two screens shown at 4:3.
 const EGA_PIXEL_ASPECT = (4 / 3) / (640 / 350);
 const CGA_PIXEL_ASPECT = (4 / 3) / (640 / 200);
@@ -68,17 +70,6 @@ function classify(rgb) {
 // which the eye takes for maroon.
 const MAROON = 16;
 const MAROON_MIX = [4, 8];
-
-function lab(rgb) {
-  const lin = (u) => ((u /= 255) <= 0.04045 ? u / 12.92 : Math.pow((u + 0.055) / 1.055, 2.4));
-  const r = lin((rgb >> 16) & 255), g = lin((rgb >> 8) & 255), b = lin(rgb & 255);
-  const f = (t) => (t > 0.008856 ? Math.cbrt(t) : 7.787 * t + 16 / 116);
-  const x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
-  const y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
-  const z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
-  const a = 500 * (x - y), bb = 200 * (y - z);
-  return { L: 116 * y - 16, C: Math.hypot(a, bb), h: (Math.atan2(bb, a) * 180 / Math.PI + 360) % 360 };
-}
 
 function isMaroon(rgb) {
   const c = lab(rgb);
