@@ -85,7 +85,10 @@ const std::vector<OptionHelp>& CommonOptions() {
       {"--adapter", "NAME", "the video adapter found: vga, ega, mcga, cga, hercules"},
       {"--no-mouse", "", "run without a mouse driver"},
       {"--heap", "KB", "heap capacity in KB (default 16384)"},
-      {"--scale", "N", "window scale (default 2)"},
+      {"--scale", "N",
+       "the window's size: N times 640x480 pixels, N from 1 to 16 (default 2); on a display too small for it "
+       "the largest N that fits the display's usable area is taken, down to 1; the window may then be resized, "
+       "the picture filling its largest 4:3 part"},
       {"--fullscreen", "", "start in full screen"},
       {"--headless", "", "run without a window"},
       {"--script", "FILE", "take the input from FILE, on the virtual clock"},

@@ -529,4 +529,49 @@ export const scenarios = [
       assert.match(run.page.url(), /program=velta&args=--no-mouse/);
     },
   },
+  {
+    // The header's link opens the guide: its title, its pictures loaded,
+    // and on a phone's width no line or picture wider than the screen.
+    name: 'guide-opens-from-the-header',
+    program: null,
+    async play(run) {
+      assert.equal(await run.page.isVisible('#narrow'), false, 'no narrow-screen note on a wide screen');
+      await Promise.all([run.page.waitForURL(/guide\.html$/), run.page.click('#guide-link')]);
+      assert.equal(await run.page.textContent('h1'), 'VELTA — руководство');
+      assert.match(await run.page.title(), /руководство/);
+      await run.page.setViewportSize({ width: 375, height: 667 });
+      await run.page.waitForFunction(() => Array.from(document.images).every((img) => img.complete));
+      const layout = await run.page.evaluate(() => ({
+        pageWidth: document.documentElement.scrollWidth,
+        images: Array.from(document.images, (img) => ({ src: img.src, natural: img.naturalWidth,
+                                                      right: img.getBoundingClientRect().right })),
+      }));
+      assert.ok(layout.images.length > 0, 'the guide shows its screenshots');
+      for (const img of layout.images) {
+        assert.ok(img.natural > 0, `${img.src} did not load`);
+        assert.ok(img.right <= 375, `${img.src} is wider than the screen`);
+      }
+      assert.ok(layout.pageWidth <= 375, `the guide is ${layout.pageWidth} px wide on a 375 px screen`);
+      await run.screenshot('guide-on-a-phone');
+      await run.page.click('nav a');
+      await run.page.waitForSelector('#choice:not([hidden])');
+    },
+  },
+  {
+    // On a phone's width the choice says what the game needs, and the
+    // options field keeps clear of the screen's edges.
+    name: 'narrow-screen-note',
+    program: null,
+    async play(run) {
+      await run.page.setViewportSize({ width: 375, height: 667 });
+      assert.equal(await run.page.isVisible('#narrow'), true, 'the narrow-screen note is shown');
+      assert.match(await run.page.textContent('#narrow'), /клавиатура.*640/s);
+      const field = await run.page.evaluate(() => {
+        const box = document.getElementById('args').getBoundingClientRect();
+        return { left: box.left, right: box.right };
+      });
+      assert.ok(field.left >= 8 && field.right <= 375 - 8, `the options field spans ${field.left}…${field.right}`);
+      await run.screenshot('choice-on-a-phone');
+    },
+  },
 ];

@@ -20,7 +20,7 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 shipped=$prefix/share/velta
 [ -f "$shipped/ASIEN.FAK" ] || fail "no shipped data in $shipped"
-for f in bin/velta share/applications/velta.desktop share/man/man6/velta.6.gz \
+for f in bin/velta share/applications/velta.desktop share/man/man6/velta.6.gz share/man/ru/man6/velta.6.gz \
          share/icons/hicolor/48x48/apps/velta.png share/icons/hicolor/scalable/apps/velta.svg \
          share/doc/velta/copyright share/doc/velta/DATA.md; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
@@ -116,7 +116,7 @@ done
 # 4. The editor saves a changed file into the user's folder (the first facts
 # file, its first fact column hidden), and the game then plays it.
 if [ -x "$prefix/bin/veltaed" ]; then
-  for f in share/applications/veltaed.desktop share/man/man6/veltaed.6.gz; do
+  for f in share/applications/veltaed.desktop share/man/man6/veltaed.6.gz share/man/ru/man6/veltaed.6.gz; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
   done
   run veltaed edit <<<$'wait 300\nkey Enter\nwait 300\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 100\nkey Enter\nwait 100\nkey Esc\nwait 100\nkey Esc\nwait 100\nkey j\nwait 300\nkey Esc\nwait 100\nkey j\n'

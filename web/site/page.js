@@ -162,6 +162,9 @@
   function start(name) {
     $('run').hidden = false;
     $('restart').href = location.search;
+    // The guide opens beside a running program rather than in its place.
+    $('guide-link').target = '_blank';
+    $('guide-link').rel = 'noopener';
     document.title = (name === 'veltaed' ? 'VELTA — редактор фактов' : 'VELTA — страны мира');
     let saved = null;
     const module = {
