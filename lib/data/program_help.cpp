@@ -25,8 +25,8 @@ platform::ProgramHelp VeltaHelp() {
       {"Enter, F10", "choose the marked choice"},
       {"Esc", "leave the menu or the game; in the main menu, ask whether to end"},
       {"J, N", "answer a question yes (\"Да\") or no (\"Нет\")"},
-      {"mouse", "the marker follows the pointer; a click chooses; the fields of the bottom line stand for Esc, "
-                "F1 and F10"},
+      {"mouse", "the marker follows the pointer; a click chooses; the field \"Выход\" at the right of the bottom "
+                "line stands for Esc"},
       {"Alt+Enter, F11", "switch the window to and from full screen"},
   };
   h.seeAlso = {"veltaed(6)"};
@@ -55,8 +55,8 @@ platform::ProgramHelp VeltaedHelp() {
       {"Esc", "leave the editing screen for the menu, the menu for the save question, the file list for the "
               "question whether to end"},
       {"J, N", "answer a question yes (\"Да\") or no (\"Нет\")"},
-      {"mouse", "the marker follows the pointer; a click chooses; the fields of the bottom line stand for Esc, "
-                "F1 and F10"},
+      {"mouse", "the marker follows the pointer; a click chooses; the field \"Выход\" at the right of the bottom "
+                "line stands for Esc"},
       {"Alt+Enter, F11", "switch the window to and from full screen"},
   };
   h.files.insert(h.files.begin() + 2,
