@@ -30,6 +30,10 @@ class GraphicsHost {
   // The start-up of every shared module in the programs' order, then
   // GraphMode.
   void StartWindows();
+  // StartGraphics, then the window layer's own modules (rectangles, frames,
+  // text utilities, the window stack), and the screen cleared to its
+  // colour, as the programs leave it before they open windows.
+  void StartWindowLayer();
 
   platform::Host& host() { return *host_; }
   std::string Out() const { return out_.str(); }

@@ -45,15 +45,7 @@ inline std::size_t Differences(const Pixels& a, const Pixels& b) {
 // with its colour, as the programs leave it before they open windows.
 class WindowScreen {
  public:
-  explicit WindowScreen(const HostSetup& setup = {}) : g_(setup) {
-    g_.StartGraphics();
-    InitRectangles();
-    InitWindowVars();
-    InitTextUtilities();
-    InitWindowManager();
-    SetColorIndex(ScreenColor());
-    ClearViewPort();
-  }
+  explicit WindowScreen(const HostSetup& setup = {}) : g_(setup) { g_.StartWindowLayer(); }
   GraphicsHost& g() { return g_; }
 
  private:

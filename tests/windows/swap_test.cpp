@@ -62,13 +62,7 @@ class SwapTest : public ::testing::Test {
     setup.dataDir = dir_.path();
     setup.args = std::move(args);
     g_ = std::make_unique<GraphicsHost>(setup);
-    g_->StartGraphics();
-    InitRectangles();
-    InitWindowVars();
-    InitTextUtilities();
-    InitWindowManager();
-    SetColorIndex(ScreenColor());
-    ClearViewPort();
+    g_->StartWindowLayer();
   }
 
   platform::Heap& heap() { return g_->host().heap; }
