@@ -16,6 +16,12 @@ const std::vector<std::string>& MapSetNames() {
   return names;
 }
 
+TaskKind KindOf(const std::string& task) {
+  if (task.size() >= 7 && task[4] == 'K') return TaskKind::Capitals;
+  if (task.size() >= 7 && task[4] == 'T') return TaskKind::Topic;
+  return TaskKind::Region;
+}
+
 testing::HostSetup OnScreen(const std::string& screen) {
   testing::HostSetup setup;
   setup.args = {screen};

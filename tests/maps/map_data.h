@@ -35,6 +35,12 @@ struct Task {
   std::string title;
 };
 
+// What a task asks, by its base name: screen letter, region, then "K" and a
+// sub-region for its capitals, "T" and a code for a topic; a region's own
+// tasks have neither.
+enum class TaskKind { Region, Capitals, Topic };
+TaskKind KindOf(const std::string& task);
+
 struct MapSet {
   std::string title;
   std::string screen;  // line 2 without blanks, in capitals

@@ -108,6 +108,8 @@ TEST(ShippedMapSets, EveryTaskIsChosenAndReadOnBothScreens) {
     if (snapshots) args.push_back(std::string("--snapshots=") + snapshots);
 
     int tasksRead = 0;
+    std::size_t tasks = 0;
+    for (const Listed& l : listed) tasks += l.set.tasks.size();
     const auto r = testing::RunGamePiece(args, script, [&] {
       for (const Listed& l : listed)
         for (const Task& task : l.set.tasks) {
@@ -126,7 +128,7 @@ TEST(ShippedMapSets, EveryTaskIsChosenAndReadOnBothScreens) {
         }
     });
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(tasksRead, 23);
+    EXPECT_EQ(tasksRead, static_cast<int>(tasks));
     EXPECT_TRUE(testing::TextsWith(r.trace, "Ошибка").empty());
   }
 }

@@ -56,12 +56,13 @@ std::set<int> PartAt(const IdRaster& r, int x, int row) {
   return part;
 }
 
-// The countries of all tasks of a map set, each once.
+// The countries of all tasks of a map set that ask countries, each once.
 std::map<std::string, MapCountry> CountriesOf(const std::string& mapSet, CoordinateFile* anyFile = nullptr) {
   std::map<std::string, MapCountry> all;
   auto set = ReadMapSet(mapSet);
   if (!set) return all;
   for (const Task& task : set->tasks) {
+    if (KindOf(task.name) == TaskKind::Capitals) continue;
     CoordinateFile f = ReadCoordinateFile(task.name);
     if (anyFile) *anyFile = f;
     for (const MapCountry& c : f.countries) all.emplace(c.name, c);

@@ -124,7 +124,7 @@ TEST_P(MapSetFiles, EasyModeAlwaysFindsTwoWrongAnswers) {
 }
 
 // Every member state of the region is asked in some task, under the name
-// that the facts files use; no task asks anything else.
+// that the facts files use; no task but the capitals asks anything else.
 TEST_P(MapSetFiles, TasksAskTheRegionsMemberStatesByTheirNames) {
   const std::string name = GetParam();
   const std::vector<Member> table = ReadNamesTable();
@@ -136,22 +136,26 @@ TEST_P(MapSetFiles, TasksAskTheRegionsMemberStatesByTheirNames) {
   auto set = ReadMapSet(name);
   ASSERT_TRUE(set);
   std::set<std::string> asked;
-  for (const Task& task : set->tasks)
+  for (const Task& task : set->tasks) {
+    if (KindOf(task.name) == TaskKind::Capitals) continue;
     for (const MapCountry& c : ReadCoordinateFile(task.name).countries) {
       EXPECT_TRUE(region.count(c.name)) << task.name << ": " << ToUtf8(c.name) << " is not a member of the region";
       asked.insert(c.name);
     }
+  }
   for (const std::string& member : region) EXPECT_TRUE(asked.count(member)) << ToUtf8(member) << " never asked";
 }
 
 // The whole region is one task when it has at most 50 countries; the same
-// country keeps its marker and points in every task of a map set.
+// country keeps its marker and points in every task of a map set that asks
+// countries.
 TEST_P(MapSetFiles, ACountryIsTheSameInEveryTask) {
   auto set = ReadMapSet(GetParam());
   ASSERT_TRUE(set);
   std::map<std::string, MapCountry> first;
   std::size_t largest = 0;
   for (const Task& task : set->tasks) {
+    if (KindOf(task.name) == TaskKind::Capitals) continue;
     CoordinateFile f = ReadCoordinateFile(task.name);
     largest = std::max(largest, f.countries.size());
     for (const MapCountry& c : f.countries) {

@@ -5,6 +5,12 @@
 // fills with, and contact sheets to look at.
 //
 //   node generate.mjs --pcxconv PATH [--data DIR] [--tests DIR] [--sheets DIR] [--countries TSV] [--borders TSV]
+//                     [--capitals TSV] [--facts DIR]
+//
+// Besides the regions' own tasks each map set gets capitals tasks (the
+// capitals of a sub-region, each a dot at the city) and topics drawn from
+// the facts files in --facts (landlocked, island states, largest, smallest,
+// neighbours of a country).
 //
 // It also writes the land borders of the atlas, after the same merges, to
 // the borders table (tools/countries/borders.tsv), from which the facts
@@ -14,6 +20,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
 import { geoArea, geoCentroid, geoPath } from 'd3-geo';
 
 import { WriteIdRaster, WritePgm, WriteTextLines, ToCp866 } from './src/files.mjs';
@@ -33,7 +40,10 @@ import {
   RasteriseThin,
   SEA,
 } from './src/raster.mjs';
-import { REGIONS } from './src/regions.mjs';
+import { LocateCapitals } from './src/capitals.mjs';
+import { ReadFactsDir } from './src/facts.mjs';
+import { REGIONS, TOPICS } from './src/regions.mjs';
+import { CapitalPixel, ShortCapital, SplitDots, TopicMembers } from './src/tasks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -44,6 +54,8 @@ function Options() {
     tests: join(root, 'tests/maps/data'),
     sheets: join(here, 'out'),
     countries: join(root, 'tools/countries/countries.tsv'),
+    capitals: join(root, 'tools/countries/capitals.tsv'),
+    facts: join(root, 'data'),
     borders: join(root, 'tools/countries/borders.tsv'),
     pcxconv: null,
   };
@@ -130,10 +142,10 @@ export function ReadCountries(path) {
     if (i < 0) throw new Error(`${path}: no column ${name}`);
     return i;
   };
-  const [iso3, region, subregion, name] = ['iso3', 'un_region', 'un_subregion', 'name_ru'].map(col);
+  const [iso3, region, subregion, name, capital] = ['iso3', 'un_region', 'un_subregion', 'name_ru', 'capital_ru'].map(col);
   return lines.slice(1).map((l) => {
     const f = l.split('\t');
-    return { iso3: f[iso3], region: f[region], subregion: f[subregion], name: f[name] };
+    return { iso3: f[iso3], region: f[region], subregion: f[subregion], name: f[name], capital: f[capital] };
   });
 }
 
@@ -533,6 +545,52 @@ export function RegionMembers(region, countries, atlasByIso) {
   return members;
 }
 
+// The facts of the countries that tasks are drawn from, by code: those of
+// the facts files, and for a member state that no facts file holds (the
+// four smallest African island states) world-countries' own values, from
+// which the facts generator takes the same columns.
+function TaskFacts(countries, factsDir) {
+  const facts = ReadFactsDir(factsDir);
+  const world = new Map(createRequire(import.meta.url)('world-countries').map((c) => [c.cca3, c]));
+  const out = new Map();
+  for (const c of countries) {
+    const f = facts.get(c.name);
+    if (f) {
+      out.set(c.iso3, { ...f, fromFacts: true });
+      continue;
+    }
+    const w = world.get(c.iso3);
+    if (!w) throw new Error(`${c.iso3} has neither facts nor a world-countries entry`);
+    out.set(c.iso3, {
+      name: c.name,
+      capital: c.capital,
+      coast: !w.landlocked,
+      area: w.area,
+      neighbours: { names: [], more: 0, none: w.borders.length === 0 },
+      fromFacts: false,
+    });
+  }
+  return out;
+}
+
+// The English names of the capitals, by code, to find them in the sources.
+function CapitalsEn(path) {
+  const lines = readFileSync(path, 'utf8').replace(/\r/g, '').split('\n').filter(Boolean);
+  const head = lines[0].split('\t');
+  const [iso3, en] = ['iso3', 'capital_en'].map((n) => head.indexOf(n));
+  return new Map(lines.slice(1).map((l) => l.split('\t')).map((f) => [f[iso3], f[en]]));
+}
+
+// The task list window stands right of the map set list: a title may take
+// at most this many characters.
+const TITLE_LIMIT = 30;
+
+function TaskLine(base, title) {
+  if ([...title].length > TITLE_LIMIT) throw new Error(`task title longer than ${TITLE_LIMIT} characters: ${title}`);
+  if (base.length > 8) throw new Error(`base name longer than 8 characters: ${base}`);
+  return `${base} {${title}}`;
+}
+
 function Main() {
   const options = Options();
   const started = Date.now();
@@ -552,6 +610,10 @@ function Main() {
   );
 
   const report = [];
+  const onMaps = REGIONS.flatMap((region) => [...RegionMembers(region, countries, atlasByIso).values()]);
+  const facts = TaskFacts(onMaps, options.facts);
+  const capitalsEn = CapitalsEn(options.capitals);
+  const cities = LocateCapitals(onMaps.map((m) => ({ iso3: m.iso3, capitalEn: capitalsEn.get(m.iso3) })));
   for (const region of REGIONS) {
     const members = RegionMembers(region, countries, atlasByIso);
     const fitted = FitProjection(region, members);
@@ -611,7 +673,53 @@ function Main() {
           `{${task.title}: ${asked.length}, ${region.title}, ${screen.key}}`,
           ...lines.map((l) => l.line),
         ]);
-        taskLines.push(`${base} {${task.title}}`);
+        taskLines.push(TaskLine(base, task.title));
+        report.push(`${base}.KOR ${asked.length}`);
+      }
+
+      // Capitals: a dot at the city, on a pixel of its country; a country
+      // that the picture does not show keeps its own dot. A sub-region whose
+      // dots would stand too close is split into tasks; what no task can
+      // hold is left out and listed.
+      const head = (title, n) => ['0', '0', String(windowWidth), String(windowHeight), `{${title}: ${n}, ${region.title}, ${screen.key}}`];
+      for (const task of region.capitals) {
+        const asked = [...members.values()].filter((m) => task.subregions.includes(m.subregion));
+        const dots = asked
+          .map((m) => {
+            const at = CapitalPixel(picture.labels, picture.width, picture.height, m.number, picture.project(cities.get(m.iso3)), screen.aspect, arrow);
+            const point = at ? WindowPoint(picture, at.x - 2, at.row + 2) : { ...placed.get(m.iso3).points[0] };
+            return { m, name: ShortCapital(facts.get(m.iso3).capital), ...point };
+          })
+          .sort((a, b) => CompareBytes(a.name, b.name));
+        const { parts, left } = SplitDots(dots, screen.aspect);
+        parts.forEach((part, i) => {
+          const base = `${screen.letter}${region.key}K${task.code}${parts.length > 1 ? i + 1 : ''}`;
+          const title = parts.length > 1 ? `${task.title} ${i + 1}` : task.title;
+          WriteTextLines(join(options.data, `${base}.KOR`), [
+            ...head(title, part.length),
+            ...part.map((d) => `{${d.name}: ${d.m.name}}`),
+            ...part.map((d) => CountryLine({ iso3: d.m.iso3, groups: d.m.groups, name: d.name }, { marker: '+', points: [d] })),
+          ]);
+          taskLines.push(TaskLine(base, title));
+          report.push(`${base}.KOR ${part.length}`);
+        });
+        for (const d of left) report.push(`${screen.key}${region.key} ${task.title}: ${d.name} (${d.m.name}) left out`);
+      }
+
+      // Topics, each with at least three countries on the map.
+      const withFacts = [...members.values()].map((m) => ({ ...facts.get(m.iso3), m }));
+      for (const topic of TOPICS) {
+        const count = members.size >= 20 ? 10 : 5;
+        const t =
+          topic.kind === 'neighbours'
+            ? { ...topic, of: region.neighboursOf.name, title: region.neighboursOf.title }
+            : { ...topic, count, title: typeof topic.title === 'function' ? topic.title(count) : topic.title };
+        const asked = TopicMembers(t, withFacts).map((c) => c.m);
+        if (asked.length < 3) continue;
+        const base = `${screen.letter}${region.key}T${topic.code}`;
+        const lines = asked.sort((a, b) => CompareBytes(a.name, b.name)).map((m) => CountryLine(m, placed.get(m.iso3)));
+        WriteTextLines(join(options.data, `${base}.KOR`), [...head(t.title, asked.length), ...lines]);
+        taskLines.push(TaskLine(base, t.title));
         report.push(`${base}.KOR ${asked.length}`);
       }
       WriteTextLines(join(options.data, `${setName}.KAR`), [region.title, screen.key, '', ...taskLines]);

@@ -6,6 +6,9 @@ import { geoAzimuthalEqualArea, geoConicConformal } from 'd3-geo';
 // Each sub-region is one group bit, in the order listed. A task asks the
 // countries of the sub-regions it names; `code` becomes part of the task's
 // file base name (screen letter, region, code: at most 8 characters).
+// `capitals` are the capitals tasks, `code` their part of the base name
+// after the kind letter K; `neighboursOf` names the country of the
+// neighbours topic (see TOPICS).
 export const REGIONS = [
   {
     key: 'AFR',
@@ -21,6 +24,14 @@ export const REGIONS = [
       { code: 'NW', title: 'Северная и Западная Африка', subregions: ['Northern Africa', 'Western Africa'] },
       { code: 'MS', title: 'Центральная и Южная Африка', subregions: ['Middle Africa', 'Southern Africa'] },
     ],
+    capitals: [
+      { code: 'NO', title: 'Столицы Северной Африки', subregions: ['Northern Africa'] },
+      { code: 'WE', title: 'Столицы Западной Африки', subregions: ['Western Africa'] },
+      { code: 'MI', title: 'Столицы Центральной Африки', subregions: ['Middle Africa'] },
+      { code: 'EA', title: 'Столицы Восточной Африки', subregions: ['Eastern Africa'] },
+      { code: 'SO', title: 'Столицы Южной Африки', subregions: ['Southern Africa'] },
+    ],
+    neighboursOf: { name: 'ДР Конго', title: 'Соседи ДР Конго' },
     projection: () => geoAzimuthalEqualArea().rotate([-17, -2]),
     // [west, south, east, north] in degrees: the picture shows every part of
     // the region's countries that lies wholly inside, and the points of `show`.
@@ -39,6 +50,14 @@ export const REGIONS = [
       { code: 'EA', title: 'Восточная Азия', subregions: ['Eastern Asia'] },
       { code: 'SE', title: 'Юго-Восточная Азия', subregions: ['South-eastern Asia'] },
     ],
+    capitals: [
+      { code: 'WE', title: 'Столицы Западной Азии', subregions: ['Western Asia'] },
+      { code: 'CE', title: 'Столицы Центральной Азии', subregions: ['Central Asia'] },
+      { code: 'SO', title: 'Столицы Южной Азии', subregions: ['Southern Asia'] },
+      { code: 'EA', title: 'Столицы Восточной Азии', subregions: ['Eastern Asia'] },
+      { code: 'SE', title: 'Столицы Юго-Восточной Азии', subregions: ['South-eastern Asia'] },
+    ],
+    neighboursOf: { name: 'Китай', title: 'Соседи Китая' },
     projection: () => geoAzimuthalEqualArea().rotate([-87, -25]),
     extent: [25, -12, 150, 56],
   },
@@ -54,6 +73,13 @@ export const REGIONS = [
       { code: 'SO', title: 'Южная Европа', subregions: ['Southern Europe'] },
       { code: 'EA', title: 'Восточная Европа', subregions: ['Eastern Europe'] },
     ],
+    capitals: [
+      { code: 'NO', title: 'Столицы Северной Европы', subregions: ['Northern Europe'] },
+      { code: 'WE', title: 'Столицы Западной Европы', subregions: ['Western Europe'] },
+      { code: 'SO', title: 'Столицы Южной Европы', subregions: ['Southern Europe'] },
+      { code: 'EA', title: 'Столицы Восточной Европы', subregions: ['Eastern Europe'] },
+    ],
+    neighboursOf: { name: 'Германия', title: 'Соседи Германии' },
     projection: () => geoAzimuthalEqualArea().rotate([-12, -53]),
     extent: [-25, 34, 45, 72],
     show: [[42, 57]],
@@ -69,6 +95,11 @@ export const REGIONS = [
       { code: 'CE', title: 'Центральная Америка', subregions: ['Central America'] },
       { code: 'CB', title: 'Карибский бассейн', subregions: ['Caribbean'] },
     ],
+    capitals: [
+      { code: 'NC', title: 'Столицы Сев. и Центр. Америки', subregions: ['Northern America', 'Central America'] },
+      { code: 'CB', title: 'Столицы Карибского бассейна', subregions: ['Caribbean'] },
+    ],
+    neighboursOf: { name: 'Гватемала', title: 'Соседи Гватемалы' },
     projection: () => geoConicConformal().parallels([20, 60]).rotate([96, 0]),
     extent: [-141.5, 5, -50, 74],
   },
@@ -78,7 +109,20 @@ export const REGIONS = [
     unRegion: 'Americas',
     subregions: ['South America'],
     tasks: [{ code: '', title: 'Все страны Южной Америки', subregions: 'all' }],
+    capitals: [{ code: 'AL', title: 'Столицы Южной Америки', subregions: ['South America'] }],
+    neighboursOf: { name: 'Бразилия', title: 'Соседи Бразилии' },
     projection: () => geoAzimuthalEqualArea().rotate([60, 18]),
     extent: [-85, -60, -30, 15],
   },
+];
+
+// The topics offered on every map set that has at least three countries for
+// them, after the kind letter T in the base name. The largest and smallest
+// take ten countries of a region of at least 20, else five.
+export const TOPICS = [
+  { code: 'LA', kind: 'landlocked', title: 'Страны без выхода к морю' },
+  { code: 'IS', kind: 'islands', title: 'Островные государства' },
+  { code: 'BG', kind: 'largest', title: (n) => `${n === 10 ? 'Десять' : 'Пять'} крупнейших стран` },
+  { code: 'SM', kind: 'smallest', title: (n) => `${n === 10 ? 'Десять' : 'Пять'} самых маленьких стран` },
+  { code: 'NB', kind: 'neighbours' },
 ];
