@@ -686,9 +686,13 @@ function Main() {
         const asked = [...members.values()].filter((m) => task.subregions.includes(m.subregion));
         const dots = asked
           .map((m) => {
-            const at = CapitalPixel(picture.labels, picture.width, picture.height, m.number, picture.project(cities.get(m.iso3)), screen.aspect, arrow);
+            const city = picture.project(cities.get(m.iso3));
+            const at = CapitalPixel(picture.labels, picture.width, picture.height, m.number, city, screen.aspect);
             const point = at ? WindowPoint(picture, at.x - 2, at.row + 2) : { ...placed.get(m.iso3).points[0] };
-            return { m, name: ShortCapital(facts.get(m.iso3).capital), ...point };
+            const name = ShortCapital(facts.get(m.iso3).capital);
+            if (!at) report.push(`${screen.key}${region.key} ${name}: no pixel of ${m.iso3}, at its dot`);
+            else if (at.d > 1.5) report.push(`${screen.key}${region.key} ${name}: ${at.d.toFixed(1)} from the city`);
+            return { m, name, ...point };
           })
           .sort((a, b) => CompareBytes(a.name, b.name));
         const { parts, left } = SplitDots(dots, screen.aspect);

@@ -50,20 +50,26 @@ export function SplitDots(dots, aspect, least = 3) {
   return { parts: kept, left };
 }
 
+// Of the arrow (put up and to the right of the dot), the corner nearest
+// the dot must show: its tip, this many pixels across and up from the
+// dot's point. The rest of the arrow may be cut off by the picture's top
+// or right edge (the game clips it to the map), so that a capital on the
+// edge of the map keeps its dot at the city.
+export const ARROW_TIP = 8;
+
 // The place of a capital's dot on a picture: the pixel of the country
 // nearest to the city (the city's own where it shows the country) from
-// which the dot and the arrow stay inside the picture; null when the
+// which the dot and the arrow's tip stay inside the picture; null when the
 // picture shows no pixel of the country. `labels` are the picture's
 // country numbers, top row first; `at` the city's projected [x, row].
-export function CapitalPixel(labels, width, height, number, at, aspect, arrow) {
-  const ok = (x, row) => x - 2 >= 1 && x - 2 <= width - 3 - arrow.width && row + 2 <= height - 2 && row + 2 >= arrow.height + 3;
-  const cx = Math.floor(at[0]);
-  const cy = Math.floor(at[1]);
+// The dot's point is 2 pixels left of and below the pixel.
+export function CapitalPixel(labels, width, height, number, at, aspect) {
+  const ok = (x, row) => x - 2 >= 1 && x - 2 + ARROW_TIP <= width - 2 && row + 2 <= height - 2 && row + 2 - ARROW_TIP >= 1;
   let best = null;
   for (let row = 0; row < height; ++row)
     for (let x = 0; x < width; ++x) {
       if (labels[row * width + x] !== number || !ok(x, row)) continue;
-      const d = Math.hypot(x - cx, (row - cy) * aspect);
+      const d = Math.hypot(x + 0.5 - at[0], (row + 0.5 - at[1]) * aspect);
       if (!best || d < best.d) best = { x, row, d };
     }
   return best;
