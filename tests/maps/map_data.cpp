@@ -252,7 +252,7 @@ std::vector<Member> ReadNamesTable() {
       return it == head.end() || static_cast<std::size_t>(it - head.begin()) >= f.size() ? std::string()
                                                                                          : f[it - head.begin()];
     };
-    members.push_back({col("iso3"), col("un_region"), col("un_subregion"), FromUtf8(col("name_ru"))});
+    members.push_back({col("iso3"), col("un_region"), col("un_subregion"), FromUtf8(col("name_ru")), FromUtf8(col("capital_ru"))});
   }
   return members;
 }

@@ -100,6 +100,7 @@ struct Member {
   std::string region;
   std::string subregion;
   std::string name;
+  std::string capital;  // code page 866
 };
 std::vector<Member> ReadNamesTable();
 
