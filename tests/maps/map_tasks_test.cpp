@@ -129,6 +129,22 @@ std::map<std::string, std::string> CapitalsComments(const std::string& task) {
   return out;
 }
 
+// The members of each union of the unions table (union, iso3, since), by
+// the topic code that asks them.
+std::map<std::string, std::set<std::string>> UnionMembers() {
+  const std::map<std::string, std::string> codes = {{"EU", "EU"}, {"ASEAN", "AS"}};
+  std::map<std::string, std::set<std::string>> out;
+  const std::vector<std::string> lines = SplitCrLf(ReadFile(VELTA_UNIONS_TABLE).value_or("")).lines;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    const std::size_t tab = l.find('\t');
+    if (tab == std::string::npos) continue;
+    const auto code = codes.find(l.substr(0, tab));
+    if (code != codes.end()) out[code->second].insert(l.substr(tab + 1, l.find('\t', tab + 1) - tab - 1));
+  }
+  return out;
+}
+
 class MapSetTasks : public ::testing::TestWithParam<std::string> {};
 
 // Regions first, then capitals, then topics; a title fits the task list
@@ -199,8 +215,9 @@ TEST_P(MapSetTasks, CapitalsAreDotsOnTheirOwnCountries) {
   for (const auto& [country, m] : members) EXPECT_EQ(asked[country], 1) << ToUtf8(country);
 }
 
-// A topic holds exactly the countries on the map that the facts single out;
-// every topic with at least three of them is offered.
+// A topic holds exactly the countries on the map that the facts (or the
+// unions table) single out; every topic with at least three of them is
+// offered.
 TEST_P(MapSetTasks, TopicsHoldWhatTheFactsSay) {
   const std::string name = GetParam();
   auto set = ReadMapSet(name);
@@ -217,6 +234,11 @@ TEST_P(MapSetTasks, TopicsHoldWhatTheFactsSay) {
   std::sort(byArea.begin(), byArea.end());
 
   std::map<std::string, std::set<std::string>> expected;  // topic code → countries
+  const auto unions = UnionMembers();
+  ASSERT_EQ(unions.size(), 2u) << "unions table";
+  for (const auto& [n, m] : members)
+    for (const auto& [code, isos] : unions)
+      if (isos.count(m.iso3)) expected[code].insert(n);
   for (const auto& [n, m] : members) {
     const auto it = AllFacts().find(n);
     if (it == AllFacts().end()) continue;
@@ -248,6 +270,8 @@ TEST_P(MapSetTasks, TopicsHoldWhatTheFactsSay) {
       for (std::size_t i = 0; i < own; ++i) ends.insert(code == "BG" ? byArea[byArea.size() - 1 - i].second : byArea[i].second);
       EXPECT_EQ(withFacts, ends);
       if (code == "BG") EXPECT_EQ(withFacts, holds);
+    } else if (unions.count(code)) {
+      EXPECT_EQ(holds, expected[code]);
     } else {
       ASSERT_TRUE(expected.count(code)) << "unknown topic";
       EXPECT_EQ(withFacts, expected[code]);

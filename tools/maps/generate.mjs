@@ -5,12 +5,12 @@
 // fills with, and contact sheets to look at.
 //
 //   node generate.mjs --pcxconv PATH [--data DIR] [--tests DIR] [--sheets DIR] [--countries TSV] [--borders TSV]
-//                     [--capitals TSV] [--facts DIR]
+//                     [--capitals TSV] [--unions TSV] [--facts DIR]
 //
 // Besides the regions' own tasks each map set gets capitals tasks (the
 // capitals of a sub-region, each a dot at the city) and topics drawn from
 // the facts files in --facts (landlocked, island states, largest, smallest,
-// neighbours of a country).
+// neighbours of a country) and the unions table (members of a union).
 //
 // It also writes the land borders of the atlas, after the same merges, to
 // the borders table (tools/countries/borders.tsv), from which the facts
@@ -55,6 +55,7 @@ function Options() {
     sheets: join(here, 'out'),
     countries: join(root, 'tools/countries/countries.tsv'),
     capitals: join(root, 'tools/countries/capitals.tsv'),
+    unions: join(root, 'tools/countries/unions.tsv'),
     facts: join(root, 'data'),
     borders: join(root, 'tools/countries/borders.tsv'),
     pcxconv: null,
@@ -581,6 +582,19 @@ function CapitalsEn(path) {
   return new Map(lines.slice(1).map((l) => l.split('\t')).map((f) => [f[iso3], f[en]]));
 }
 
+// The members of each union of the unions table, by the union's name.
+function Unions(path) {
+  const lines = readFileSync(path, 'utf8').replace(/\r/g, '').split('\n').filter(Boolean);
+  const head = lines[0].split('\t');
+  const [union, iso3] = ['union', 'iso3'].map((n) => head.indexOf(n));
+  const out = new Map();
+  for (const f of lines.slice(1).map((l) => l.split('\t'))) {
+    if (!out.has(f[union])) out.set(f[union], new Set());
+    out.get(f[union]).add(f[iso3]);
+  }
+  return out;
+}
+
 // The task list window stands right of the map set list: a title may take
 // at most this many characters.
 const TITLE_LIMIT = 30;
@@ -613,6 +627,7 @@ function Main() {
   const onMaps = REGIONS.flatMap((region) => [...RegionMembers(region, countries, atlasByIso).values()]);
   const facts = TaskFacts(onMaps, options.facts);
   const capitalsEn = CapitalsEn(options.capitals);
+  const unions = Unions(options.unions);
   const cities = LocateCapitals(onMaps.map((m) => ({ iso3: m.iso3, capitalEn: capitalsEn.get(m.iso3) })));
   for (const region of REGIONS) {
     const members = RegionMembers(region, countries, atlasByIso);
@@ -711,13 +726,15 @@ function Main() {
       }
 
       // Topics, each with at least three countries on the map.
-      const withFacts = [...members.values()].map((m) => ({ ...facts.get(m.iso3), m }));
+      const withFacts = [...members.values()].map((m) => ({ ...facts.get(m.iso3), iso3: m.iso3, m }));
       for (const topic of TOPICS) {
         const count = members.size >= 20 ? 10 : 5;
-        const t =
-          topic.kind === 'neighbours'
-            ? { ...topic, of: region.neighboursOf.name, title: region.neighboursOf.title }
-            : { ...topic, count, title: typeof topic.title === 'function' ? topic.title(count) : topic.title };
+        let t = { ...topic, count, title: typeof topic.title === 'function' ? topic.title(count) : topic.title };
+        if (topic.kind === 'neighbours') t = { ...t, of: region.neighboursOf.name, title: region.neighboursOf.title };
+        if (topic.kind === 'union') {
+          if (!unions.has(topic.union)) throw new Error(`${options.unions}: no union ${topic.union}`);
+          t.members = unions.get(topic.union);
+        }
         const asked = TopicMembers(t, withFacts).map((c) => c.m);
         if (asked.length < 3) continue;
         const base = `${screen.letter}${region.key}T${topic.code}`;

@@ -118,11 +118,14 @@ export const REGIONS = [
 
 // The topics offered on every map set that has at least three countries for
 // them, after the kind letter T in the base name. The largest and smallest
-// take ten countries of a region of at least 20, else five.
+// take ten countries of a region of at least 20, else five; the members of
+// a union are those of the unions table (tools/countries/unions.tsv).
 export const TOPICS = [
   { code: 'LA', kind: 'landlocked', title: 'Страны без выхода к морю' },
   { code: 'IS', kind: 'islands', title: 'Островные государства' },
   { code: 'BG', kind: 'largest', title: (n) => `${n === 10 ? 'Десять' : 'Пять'} крупнейших стран` },
   { code: 'SM', kind: 'smallest', title: (n) => `${n === 10 ? 'Десять' : 'Пять'} самых маленьких стран` },
   { code: 'NB', kind: 'neighbours' },
+  { code: 'EU', kind: 'union', union: 'EU', title: 'Страны Евросоюза' },
+  { code: 'AS', kind: 'union', union: 'ASEAN', title: 'Страны АСЕАН' },
 ];

@@ -76,7 +76,8 @@ export function CapitalPixel(labels, width, height, number, at, aspect) {
 }
 
 // The topics of a region, by kind. Each selects from `countries` (the
-// region's members with their facts: { name, coast, area, neighbours }).
+// region's members with their facts: { iso3, name, coast, area,
+// neighbours }); a union's topic has its members' codes in `members`.
 export function TopicMembers(topic, countries) {
   switch (topic.kind) {
     case 'landlocked':
@@ -94,6 +95,8 @@ export function TopicMembers(topic, countries) {
       // is a neighbour when either list names the other.
       return countries.filter((c) => c !== of && (of.neighbours.names.includes(c.name) || c.neighbours.names.includes(of.name)));
     }
+    case 'union':
+      return countries.filter((c) => topic.members.has(c.iso3));
     default:
       throw new Error(`unknown topic ${topic.kind}`);
   }
