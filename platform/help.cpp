@@ -94,6 +94,14 @@ const std::vector<OptionHelp>& CommonOptions() {
       {"--script", "FILE", "take the input from FILE, on the virtual clock"},
       {"--trace", "FILE", "write the trace of the run to FILE"},
       {"--snapshots", "DIR", "where the script's snap command writes PNG files"},
+      {"--speak", "",
+       "say aloud, in Russian, the name of the country or capital that the game reveals (after an answer, in "
+       "the training and the review, at the end of a turn of the data game), through the sound card with "
+       "libespeak-ng and its Russian voice (packages libespeak-ng1 and espeak-ng-data); without them the game "
+       "goes on silently. A trace gets a \"speak\" event for each name said"},
+      {"--speak-wav", "DIR",
+       "as --speak, but what would be heard is written to DIR as 001.wav, 002.wav ... instead of the sound "
+       "card"},
   };
   return options;
 }
