@@ -3,7 +3,10 @@
 // for, so the programs link nothing of it. The few functions used are
 // declared here as the library exports them.
 #include <dlfcn.h>
+#include <stdio.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
 
 #include "platform/speech.h"
@@ -37,6 +40,36 @@ using SynthFn = int(const void* text, std::size_t size, unsigned position, int p
 constexpr const char* kLibrary = "libespeak-ng.so.1";
 constexpr const char* kVoice = "ru";
 
+// What `call` writes on standard error, caught instead of shown: the
+// library reports its failures there itself, and the program says them in
+// its own one line. Only at start-up, before any thread of the program
+// writes there.
+template <class Call>
+std::string CaughtStandardError(Call call) {
+  std::fflush(stderr);
+  FILE* caught = std::tmpfile();
+  const int saved = caught ? ::dup(2) : -1;
+  if (saved < 0) {
+    if (caught) std::fclose(caught);
+    call();
+    return "";
+  }
+  ::dup2(::fileno(caught), 2);
+  call();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::string text;
+  std::rewind(caught);
+  for (int c; (c = std::fgetc(caught)) != EOF;) text += c == '\n' ? ' ' : static_cast<char>(c);
+  std::fclose(caught);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// "" or " (what the library said)".
+std::string Said(const std::string& text) { return text.empty() ? "" : " (" + text + ")"; }
+
 class Espeak final : public Synthesiser {
  public:
   static Espeak* Load(std::string& error) {
@@ -53,13 +86,16 @@ class Espeak final : public Synthesiser {
       error = std::string("the speech library ") + kLibrary + " lacks the functions it should have";
       return nullptr;
     }
-    const int rate = initialize(kOutputSynchronous, 0, nullptr, kInitialiseDontExit);
+    int rate = 0;
+    std::string said = CaughtStandardError([&] { rate = initialize(kOutputSynchronous, 0, nullptr, kInitialiseDontExit); });
     if (rate <= 0) {
-      error = "the speech synthesiser found no voice data (install espeak-ng-data)";
+      error = "the speech synthesiser found no voice data" + Said(said) + "; install espeak-ng-data";
       return nullptr;
     }
-    if (setVoice(kVoice) != kOk) {
-      error = "the speech synthesiser has no Russian voice (install espeak-ng-data)";
+    int voice = kOk;
+    said = CaughtStandardError([&] { voice = setVoice(kVoice); });
+    if (voice != kOk) {
+      error = "the speech synthesiser has no Russian voice" + Said(said) + "; install espeak-ng-data";
       return nullptr;
     }
     setCallback(&Callback);

@@ -47,8 +47,8 @@ class SdlSpeech final : public Speech {
       if (silenced_) return;
       pending_ = utf8;
       ++generation_;
+      SDL_ClearQueuedAudio(device_);
     }
-    SDL_ClearQueuedAudio(device_);
     wake_.notify_one();
   }
 
@@ -57,8 +57,8 @@ class SdlSpeech final : public Speech {
       std::lock_guard<std::mutex> lock(mutex_);
       pending_.reset();
       ++generation_;
+      SDL_ClearQueuedAudio(device_);
     }
-    SDL_ClearQueuedAudio(device_);
   }
 
  private:
@@ -74,12 +74,11 @@ class SdlSpeech final : public Speech {
         pending_.reset();
         generation = generation_;
       }
-      SDL_ClearQueuedAudio(device_);
+      // Samples are queued, and the queue emptied, only under the lock:
+      // nothing of a text cut off reaches the device after its cut.
       const bool ok = synthesiser_.Synthesise(text, [this, generation](const std::int16_t* s, std::size_t n) {
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          if (generation != generation_) return false;
-        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation != generation_) return false;
         SDL_QueueAudio(device_, s, static_cast<Uint32>(n * sizeof *s));
         return true;
       });
