@@ -29,6 +29,7 @@ constexpr int kOutputSynchronous = 2;      // AUDIO_OUTPUT_SYNCHRONOUS: samples 
 constexpr int kInitialiseDontExit = 0x8000;  // espeakINITIALIZE_DONT_EXIT: an error is returned, never exit()
 constexpr int kPositionCharacter = 1;      // POS_CHARACTER
 constexpr unsigned kCharsUtf8 = 1;         // espeakCHARS_UTF8
+constexpr unsigned kPhonemes = 0x100;      // espeakPHONEMES: [[…]] holds the library's phoneme mnemonics
 constexpr int kOk = 0;                     // EE_OK
 using SynthCallback = int(short* wav, int samples, void* events);
 using InitializeFn = int(int output, int bufferMs, const char* path, int options);
@@ -109,7 +110,7 @@ class Espeak final : public Synthesiser {
                   const std::function<bool(const std::int16_t*, std::size_t)>& sink) override {
     sink_ = &sink;
     const int result =
-        synth_(utf8.c_str(), utf8.size() + 1, 0, kPositionCharacter, 0, kCharsUtf8, nullptr, nullptr);
+        synth_(utf8.c_str(), utf8.size() + 1, 0, kPositionCharacter, 0, kCharsUtf8 | kPhonemes, nullptr, nullptr);
     sink_ = nullptr;
     return result == kOk;
   }

@@ -391,7 +391,7 @@ void Host::Speak(std::string_view shown) {
   const std::string utf8 = ToUtf8(shown);
   const std::string said = ToUtf8(pronunciation_.For(shown));
   trace.Speak(Now(), utf8, said);
-  if (speech_) speech_->Say(said);
+  if (speech_) speech_->Say(said, PronunciationTable::HoldsPhonemes(said) ? utf8 : said);
 }
 
 void Host::StopSpeech() {

@@ -55,7 +55,7 @@ class WavSpeech final : public Speech {
 
   // Synthesised whole before it returns: a file holds what would be heard
   // if nothing cut it off. The run's clock does not move meanwhile.
-  void Say(const std::string& utf8) override {
+  void Say(const std::string& utf8, const std::string&) override {
     if (failed_) return;
     Sound sound{synthesiser_.SampleRate(), {}};
     const bool ok = synthesiser_.Synthesise(utf8, [&sound](const std::int16_t* s, std::size_t n) {

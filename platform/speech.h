@@ -20,8 +20,10 @@ class Speech {
  public:
   virtual ~Speech() = default;
   // Starts saying `utf8`, cutting off what is being said, and returns at
-  // once: the program never waits for speech.
-  virtual void Say(const std::string& utf8) = 0;
+  // once: the program never waits for speech. `utf8` may hold the
+  // synthesiser's phoneme mnemonics in [[…]]; `plain` is the same name
+  // without them, for a voice that takes text alone.
+  virtual void Say(const std::string& utf8, const std::string& plain) = 0;
   // Cuts off what is being said (the program has ended).
   virtual void Stop() = 0;
 };
@@ -29,11 +31,15 @@ class Speech {
 // The pronunciation table: the names as shown (code page 866) whose spoken
 // form the synthesiser gets wrong, and the text to say in their place
 // (code page 866). File format: one "NAME=TEXT" a line, CR LF or LF, blank
-// lines and lines starting with ';' ignored.
+// lines and lines starting with ';' ignored. TEXT may hold the
+// synthesiser's phoneme mnemonics in [[…]] (data/README.md); a voice that
+// has no such synthesiser says NAME itself then.
 struct PronunciationTable {
   std::map<std::string, std::string> said;
   // The text to say for `shown`: its entry, or `shown` itself.
   std::string_view For(std::string_view shown) const;
+  // Whether `said` holds phoneme mnemonics.
+  static bool HoldsPhonemes(std::string_view said) { return said.find("[[") != std::string_view::npos; }
 };
 
 // Reads the table from `bytes`; a bad line is left out with one line on

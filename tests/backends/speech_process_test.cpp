@@ -177,11 +177,11 @@ TEST(SdlSpeech, ANameIsHeardUntilTheNextOrStop) {
     std::ostringstream err;
     std::unique_ptr<Speech> voice = sdl2::OpenSdlSpeech(err);
     ASSERT_NE(voice, nullptr) << err.str();
-    voice->Say("Гвинея-Бисау");
+    voice->Say("Гвинея-Бисау", "Гвинея-Бисау");
     if (k == 1) voice->Stop();
     if (k == 2) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      voice->Say("Чад");
+      voice->Say("Чад", "Чад");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     voice.reset();

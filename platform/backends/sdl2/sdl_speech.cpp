@@ -36,7 +36,7 @@ class SdlSpeech final : public Speech {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  void Say(const std::string& utf8) override {
+  void Say(const std::string& utf8, const std::string&) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!failure_.empty()) {
