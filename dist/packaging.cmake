@@ -20,6 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTA_WEB_BASE}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The speech of --speak: the programs open libespeak-ng themselves when it
+# is asked for, so dpkg-shlibdeps cannot see it; without it they go on
+# silently.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libespeak-ng1, espeak-ng-data")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -3,6 +3,7 @@
 // platform/backends knows which one runs.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace velta::platform {
 
 class Host;
+class Speech;
 
 class Backend {
  public:
@@ -31,6 +33,9 @@ class Backend {
   // backend whose user can close it without the program's exit path (a
   // browser tab) asks the user first while there are.
   virtual void UnsavedChanges(bool) {}
+  // The voice of a run with --speak: nullptr (after one line on `err` when
+  // it should have had one) for a silent run. Called once, at start.
+  virtual std::unique_ptr<Speech> OpenSpeech(std::ostream& err);
 };
 
 }  // namespace velta::platform

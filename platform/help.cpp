@@ -94,6 +94,15 @@ const std::vector<OptionHelp>& CommonOptions() {
       {"--script", "FILE", "take the input from FILE, on the virtual clock"},
       {"--trace", "FILE", "write the trace of the run to FILE"},
       {"--snapshots", "DIR", "where the script's snap command writes PNG files"},
+      {"--speak", "",
+       "say aloud, in Russian, the name of each country that the game reveals (after an answer, in the "
+       "training and the review of the image game, at the end of a turn of the data game), through the sound "
+       "card with libespeak-ng and its Russian voice (packages libespeak-ng1 and espeak-ng-data); without "
+       "them, or without a sound device, one line says so and the game goes on silently. A trace gets a "
+       "\"speak\" event for each name said"},
+      {"--speak-wav", "DIR",
+       "as --speak, but what would be heard is written to DIR as 001.wav, 002.wav ... instead of the sound "
+       "card"},
   };
   return options;
 }
@@ -118,12 +127,16 @@ ProgramHelp CommonHelp(std::string name) {
        "the user's data folder (~/.local/share/velta by default), laid over the shipped data as drive C. A "
        "file there hides the shipped file of the same name, and every file written goes there; the folder is "
        "made when first needed. Deleting a file there brings the shipped one back"},
+      {"SPEECH.TXT",
+       "in the data folder: how --speak says the names that the synthesiser would say wrongly, one NAME=TEXT "
+       "a line (read only with --speak)"},
       {"$VYR*.Tmp", "screen images swapped out while memory is short, in the current directory of drive C:"},
   };
   h.environment = {
       {"XDG_DATA_HOME", "where the user's data folder lies (when set to an absolute path)"},
       {"HOME", "the home folder, for ~/.local/share/velta"},
       {"SDL_VIDEODRIVER", "how SDL shows the window (x11, wayland, ...)"},
+      {"SDL_AUDIODRIVER", "how SDL plays the speech of --speak (pulseaudio, alsa, ...)"},
   };
   h.exitStatus = {
       {"0", "a normal end"},

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/display.h"
+#include "platform/plaintext.h"
 #include "platform/signals.h"
 
 namespace velta::platform {
@@ -81,6 +82,23 @@ std::string SnapshotPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name + ".png";
   return dir + (dir.back() == '/' ? "" : "/") + name + ".png";
 }
+
+// The file `name` of `dir`, its name compared without regard to case as
+// DOS names are; empty when there is none.
+std::filesystem::path FileOfFolder(const std::string& dir, std::string_view name) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) same = AsciiUpper(entry[i]) == AsciiUpper(name[i]);
+    if (same && it->is_regular_file(ec)) return it->path();
+  }
+  return {};
+}
+
+// A pronunciation table larger than this is not read.
+constexpr std::size_t kLargestPronunciationTable = 1u << 20;
 
 }  // namespace
 
@@ -343,6 +361,41 @@ bool Host::Snapshot(const std::string& path) {
   std::vector<std::uint32_t> pixels;
   ComposeFrame(frame, mouse, pixels);
   return WritePng(path, frame.width, frame.height, pixels);
+}
+
+void Host::StartSpeech() {
+  if (!options.speak) return;
+  // The user's table hides the shipped one, as every file of drive C: does.
+  for (const std::string* dir : {&options.userDataDir, &options.dataDir}) {
+    if (dir->empty() && dir == &options.userDataDir) continue;
+    const std::filesystem::path file = FileOfFolder(*dir, kPronunciationFile);
+    if (file.empty()) continue;
+    int error = 0;
+    auto bytes = ReadRegularFile(file.string(), kLargestPronunciationTable, error);
+    if (!bytes) {
+      *err << "VELTA: cannot read the pronunciation table " << file.string() << "; names are said as shown\n";
+      break;
+    }
+    pronunciation_ = ParsePronunciationTable(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), *err);
+    break;
+  }
+  speech_ = options.speechWavDir.empty() ? backend_->OpenSpeech(*err) : MakeWavSpeech(options.speechWavDir, *err);
+}
+
+void Host::Speak(std::string_view shown) {
+  if (!options.speak) return;
+  while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+  while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+  if (shown.empty()) return;
+  const std::string utf8 = ToUtf8(shown);
+  const std::string said = ToUtf8(pronunciation_.For(shown));
+  trace.Speak(Now(), utf8, said);
+  if (speech_) speech_->Say(said, PronunciationTable::HoldsPhonemes(said) ? utf8 : said);
+}
+
+void Host::StopSpeech() {
+  if (speech_) speech_->Stop();
 }
 
 void Host::RequestClose() {

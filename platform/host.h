@@ -24,6 +24,7 @@
 #include "platform/pollrow.h"
 #include "platform/random.h"
 #include "platform/scriptplayer.h"
+#include "platform/speech.h"
 #include "platform/trace.h"
 
 namespace velta::platform {
@@ -112,6 +113,16 @@ class Host {
   // A script's snapshot could not be written: the run ends with status 4.
   bool snapshotFailed = false;
 
+  // Speech (--speak). StartSpeech reads the pronunciation table and opens
+  // the voice: the WAV writer with --speak-wav, else the backend's; it does
+  // nothing without --speak. Speak says a name the program reveals (code
+  // page 866, as shown; blanks around it do not count), cutting off the one
+  // before, and writes its trace event; it never waits and never moves the
+  // clock. StopSpeech cuts off what is being said.
+  void StartSpeech();
+  void Speak(std::string_view shown);
+  void StopSpeech();
+
   // The window's close button
   // The program says whether it holds unsaved changes (the editor's
   // changed file): where closing cannot reach the program (a browser tab),
@@ -157,6 +168,8 @@ class Host {
   void EndExhaustedScript();
 
   std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Speech> speech_;  // after the backend: it goes first
+  PronunciationTable pronunciation_;
   PollRow row_;
   std::optional<ScriptPlayer> script_;
   const FrameSource* frameSource_ = nullptr;

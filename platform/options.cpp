@@ -107,6 +107,11 @@ bool ApplyOption(std::string_view arg, Options& o, bool& dataDirGiven, std::stri
   if (name == "--script") return text(o.scriptFile);
   if (name == "--trace") return text(o.traceFile);
   if (name == "--snapshots") return text(o.snapshotDir);
+  if (name == "--speak") return flag(o.speak);
+  if (name == "--speak-wav") {
+    o.speak = true;
+    return text(o.speechWavDir);
+  }
   if (name == "--drive") {
     auto eq = value.find('=');
     auto letter = eq == std::string_view::npos ? std::nullopt : ParseDriveLetter(value.substr(0, eq));
@@ -357,12 +362,16 @@ std::string FileRefusal(const std::string& what, const std::string& path, const 
 }  // namespace
 
 std::string OutputPlaceError(const Options& o, const std::vector<std::string>& snapshotFiles) {
-  if (o.traceFile.empty() && snapshotFiles.empty()) return "";
+  if (o.traceFile.empty() && snapshotFiles.empty() && o.speechWavDir.empty()) return "";
   const std::vector<ReadFolder> folders = FoldersRead(o);
   const std::optional<Identity> script = o.scriptFile.empty() ? std::nullopt : IdentityOf(o.scriptFile);
   if (!o.traceFile.empty()) {
     if (std::string why = FileRefusal("the trace " + o.traceFile, o.traceFile, script, folders); !why.empty())
       return why;
+  }
+  if (!o.speechWavDir.empty()) {
+    if (const ReadFolder* f = Holding(NearestExisting(o.speechWavDir), folders))
+      return "the speech folder " + o.speechWavDir + " is inside " + f->what;
   }
   if (snapshotFiles.empty()) return "";
   // The folder first, as the user named it; a folder still to be made

@@ -27,6 +27,11 @@ struct Options {
   std::string scriptFile;               // empty: no script
   std::string traceFile;                // empty: no trace file
   std::string snapshotDir = ".";
+  // Speaking the names the games reveal (--speak); with speechWavDir
+  // (--speak-wav=DIR) what would be heard goes to WAV files there instead
+  // of the sound card.
+  bool speak = false;
+  std::string speechWavDir;             // empty: none
   bool help = false;
   bool helpAsManPage = false;           // --help=man
   bool version = false;
@@ -52,7 +57,8 @@ struct DataFolders {
 // in one of them or their subfolders), and the snapshot folder must not be
 // one of those folders or lie inside one. Files and folders are compared
 // by what they are (device and inode), after every symbolic link on the
-// way is followed as writing them would follow it.
+// way is followed as writing them would follow it. The folder of the
+// speech's WAV files is refused as the snapshot folder is.
 std::string OutputPlaceError(const Options& o, const std::vector<std::string>& snapshotFiles);
 
 // The default data folders: the current directory when it holds the data

@@ -38,6 +38,8 @@ int RunWithHost(Host& host, const ProgramSpec& program) {
   SetCurrentHost(&host);
   RunMain(host, program);
   host.exit.Run();
+  // Nothing is left to wait for: what is being said ends with the program.
+  host.StopSpeech();
   // However the program ended, its temporary files go with it.
   host.dos.EraseTemporaryFiles();
   int status = host.exit.ProcessStatus();
@@ -95,6 +97,7 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
   if (std::filesystem::is_empty(options->dataDir.empty() ? "." : options->dataDir, ec) && !ec)
     err << name << ": the data folder " << options->dataDir << " is empty\n";
   if (setup.traceInMemory) host->trace.KeepInMemory();
+  host->StartSpeech();
 
   Host* previous = HasHost() ? &TheHost() : nullptr;
   int status = RunWithHost(*host, program);

@@ -31,6 +31,13 @@ void Trace::Console(std::uint64_t t, std::string_view utf8) {
   Emit("{\"t\":" + std::to_string(t) + ",\"ev\":\"console\",\"s\":" + JsonString(utf8) + "}");
 }
 
+void Trace::Speak(std::uint64_t t, std::string_view shown, std::string_view said) {
+  if (!Active()) return;
+  std::string line = "{\"t\":" + std::to_string(t) + ",\"ev\":\"speak\",\"s\":" + JsonString(shown);
+  if (said != shown) line += ",\"say\":" + JsonString(said);
+  Emit(line + "}");
+}
+
 void Trace::Exit(std::uint64_t t, int code) {
   if (!Active()) return;
   Emit("{\"t\":" + std::to_string(t) + ",\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");

@@ -30,6 +30,10 @@ class Trace {
   void Text(std::uint64_t t, int x, int y, int colour, std::string_view bytes);
   // {"t":T,"ev":"console","s":"…"}; `utf8` already converted.
   void Console(std::uint64_t t, std::string_view utf8);
+  // {"t":T,"ev":"speak","s":"…"} — a name said aloud (runs with --speak
+  // only), as shown; with "say":"…" when the pronunciation table gives
+  // the text said in its place. Both UTF-8.
+  void Speak(std::uint64_t t, std::string_view shown, std::string_view said);
   // {"t":T,"ev":"exit","code":N}
   void Exit(std::uint64_t t, int code);
 

@@ -80,6 +80,7 @@ void EndTurn() {
   RetitleWindow(country.name);
   ResetTitleAlignment();
   SetHelpText(kPressEnter);
+  platform::TheHost().Speak(country.name);
   WaitKeyOrClick();
   g.turnOver = true;
   if (g.currentPlayer < g.playerCount) {

@@ -138,6 +138,7 @@ void AskToLeave() {
   SetHelpText(kPressEnter);
   RevealFacts(g.currentCountry);
   TitleWithCountry();
+  platform::TheHost().Speak(Country(g.currentCountry).name);
   WaitKeyOrClick();
   RetitleWindow(kFactsRetitle);
 }

@@ -249,10 +249,10 @@ void ShowVerdict() {
   ImageGameState& g = ImageGame();
   MapCountry& country = MapCountryAt(g.currentCountry);
   if (g.lastAnswerRight) {
-    ShowNote(kRightAnswer);
+    ShowNote(kRightAnswer, country.name);
     ++g.rightCount;
   } else {
-    ShowNote(std::string(kWrongAnswer) + country.name);
+    ShowNote(std::string(kWrongAnswer) + country.name, country.name);
   }
   ++g.askedCount;
   country.answeredRight = g.lastAnswerRight;

@@ -10,6 +10,7 @@
 #include "lib/data/messages.h"
 #include "lib/windows/commandbar.h"
 #include "lib/windows/textutil.h"
+#include "platform/host.h"
 
 namespace velta {
 
@@ -35,6 +36,7 @@ void LookAtCountry(std::string_view name) {
   const int n = FindCountry(name);
   MarkCountry(n, 0);
   SetHelpText(kPressEnter);
+  platform::TheHost().Speak(name);
   BlinkCountry(n, BlinkEnd::CountryShown);
   UnmarkCountry(n, 0);
 }

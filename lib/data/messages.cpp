@@ -46,7 +46,7 @@ std::string TextWithinScreen(std::string_view text) {
   return std::string();
 }
 
-void ShowBox(std::string_view whole, const BoxColours& colours) {
+void ShowBox(std::string_view whole, const BoxColours& colours, std::string_view spoken = {}) {
   const std::string text = TextWithinScreen(whole.substr(0, 255));
   const bool pointerWasShown = HidePointerForDrawing();
   const NewWindowSettings saved = NewWindowColours();
@@ -59,6 +59,7 @@ void ShowBox(std::string_view whole, const BoxColours& colours) {
   if (!ok) EndForLackOfMemory(true);
   MoveTo(0, static_cast<Int16>(CharBase() + CharHeight() / 2 - 1));
   platform::TheHost().StdWrite(text);
+  if (!spoken.empty()) platform::TheHost().Speak(spoken);
   WaitKeyOrClick();
   CloseWindow();
   SetWindowColours(saved.text, saved.back, -1, -1, saved.frame, saved.pattern);
@@ -113,7 +114,7 @@ void EndForLackOfMemory(bool waitForKey) {
   platform::HaltFatal(0);
 }
 
-void ShowNote(std::string_view text) { ShowBox(text, settings.note); }
+void ShowNote(std::string_view text, std::string_view spoken) { ShowBox(text, settings.note, spoken); }
 void ShowWarning(std::string_view text) { ShowBox(text, settings.warning); }
 
 }  // namespace velta

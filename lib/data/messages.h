@@ -39,7 +39,9 @@ const std::string& PicturePrefix();
 // screen until a key or a mouse button; the command bar's help text becomes
 // "Нажми ◄─┘". A text too wide for a box within the screen is cut with a
 // mark (kCutMark). Without memory for the box the program ends.
-void ShowNote(std::string_view text);
+// With `spoken`, that name is said aloud (with --speak) once the box is
+// shown.
+void ShowNote(std::string_view text, std::string_view spoken = {});
 void ShowWarning(std::string_view text);
 
 // The end of the program for lack of memory for a window: text mode, the

@@ -146,6 +146,34 @@ async function dataGame(run, { byClicks }) {
   await leaveFromMainMenu(run, { byClicks });
 }
 
+// A speechSynthesis of the test's own with the given voices, put into the
+// page before its scripts run: it records what it is asked to say (and
+// every cut) in window.veltaTestSpeech.
+function stubSpeech(voices) {
+  const said = [];
+  window.veltaTestSpeech = said;
+  class Utterance {
+    constructor(text) { this.text = text; this.lang = ''; this.voice = null; }
+  }
+  const synth = {
+    getVoices: () => voices,
+    speak: (u) => said.push({ text: u.text, lang: u.lang, voice: u.voice ? u.voice.name : null }),
+    cancel: () => said.push('cancel'),
+    addEventListener: () => {},
+  };
+  Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+  Object.defineProperty(window, 'SpeechSynthesisUtterance', { value: Utterance, configurable: true });
+}
+const VOICES_WITH_RUSSIAN = [{ name: 'English', lang: 'en-US' }, { name: 'Русский', lang: 'ru-RU' }];
+const VOICES_WITHOUT_RUSSIAN = [{ name: 'English', lang: 'en-US' }, { name: 'Deutsch', lang: 'de-DE' }];
+
+// What the page says for a speech event of the trace: the table's text,
+// or the name as shown where the table gives phonemes only the desktop's
+// synthesiser takes.
+function utteranceOf(event) {
+  return event.say !== undefined && !event.say.includes('[[') ? event.say : event.s;
+}
+
 export const scenarios = [
   {
     name: 'game-title-menu-and-leaving-by-keys',
@@ -572,6 +600,74 @@ export const scenarios = [
       });
       assert.ok(field.left >= 8 && field.right <= 375 - 8, `the options field spans ${field.left}…${field.right}`);
       await run.screenshot('choice-on-a-phone');
+    },
+  },
+  {
+    // With --speak and a Russian voice, the page says each name the game
+    // reveals, as the trace's speech events list them, in the Russian
+    // voice, each after the one before is cut off.
+    name: 'speech-says-the-revealed-names-in-a-russian-voice',
+    program: null,
+    async play(run) {
+      await run.page.addInitScript(stubSpeech, VOICES_WITH_RUSSIAN);
+      await run.load('velta', ['--no-mouse', '--speak']);
+      await run.expectText(TITLE);
+      await run.press('Enter');
+      await run.expectText(MENU_IMAGE_GAME);
+      await run.press('Enter');
+      await run.expectText('Азия');
+      await run.press('Enter');
+      await run.expectText('Азии');
+      await run.press('Enter');
+      await run.expectText(' Легко ');
+      await run.press('Enter');
+      for (let question = 0; question < 2; question++) {
+        await run.expectText('Выбеpи ответ');
+        await run.press('Enter');
+        await run.expectText('ый ответ');  // "Пpавильный ответ!" or "Ошибочный ответ. …"
+        await run.page.waitForTimeout(200);
+        await run.press('Enter');
+      }
+      await run.screenshot('second-verdict');
+      const events = run.trace.filter((e) => e.ev === 'speak');
+      assert.equal(events.length, 2);
+      const said = await run.page.evaluate(() => window.veltaTestSpeech);
+      const expected = [];
+      for (const e of events) {
+        expected.push('cancel', { text: utteranceOf(e), lang: 'ru-RU', voice: 'Русский' });
+      }
+      assert.deepEqual(said, expected);
+    },
+  },
+  {
+    // The checkbox beside the options puts --speak into the arguments (and
+    // follows the field); without a Russian voice it says so.
+    name: 'speech-checkbox',
+    program: null,
+    async play(run) {
+      await run.page.addInitScript(stubSpeech, VOICES_WITH_RUSSIAN);
+      await run.load(null, []);
+      await run.page.fill('#args', '--no-mouse --trace=/dev/stdout');
+      assert.equal(await run.page.isChecked('#speak'), false);
+      await run.page.check('#speak');
+      assert.equal(await run.page.inputValue('#args'), '--no-mouse --trace=/dev/stdout --speak');
+      await run.page.waitForTimeout(300);
+      assert.equal(await run.page.isVisible('#speak-note'), false, 'no note with a Russian voice');
+      await run.screenshot('checkbox');
+      await run.page.click('#choose-velta');
+      await run.expectText(TITLE);
+      assert.match(run.page.url(), /args=--no-mouse\+--trace%3D%2Fdev%2Fstdout\+--speak$/);
+
+      const other = await run.context.newPage();
+      await other.addInitScript(stubSpeech, VOICES_WITHOUT_RUSSIAN);
+      await other.goto(`${run.site.url}?args=--speak`);
+      assert.equal(await other.isChecked('#speak'), true, 'the box follows the arguments of the address');
+      await other.waitForSelector('#speak-note', { state: 'visible', timeout: 5000 });
+      assert.match(await other.textContent('#speak-note'), /нет русского голоса/);
+      await other.fill('#args', 'CGA');
+      await other.dispatchEvent('#args', 'input');
+      assert.equal(await other.isChecked('#speak'), false);
+      await other.close();
     },
   },
 ];

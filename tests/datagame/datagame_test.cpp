@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/run.h"
 #include "tests/support/game_run.h"
+#include "tests/support/image_questions.h"
 #include "tests/support/png_reader.h"
 
 namespace velta {
@@ -195,6 +196,43 @@ TEST(DataGame, ThreePlayersGetThreeCountriesTheResultsAndAnotherGame) {
   EXPECT_EQ(TextsWith(r.trace, "Хотите повтоpить игpу?").size(), 1u);
   // The repeated game starts again with player 1 and 500 roubles.
   EXPECT_EQ(TextsWith(r.trace, "Игpок N 1   Осталось денег: 500").size(), 2u);
+}
+
+// With --speak the hidden country is said whenever it is revealed: at the
+// end of each turn and on quitting, in that order; the pronunciation table
+// of the data folder gives the text said for a name, a bad line of it is
+// reported and left out. Nothing else of the run changes.
+TEST(DataGame, SpeechSaysTheHiddenCountryWhenRevealed) {
+  GameDrive c;
+  const std::vector<std::string> names = {"Альфа", "Бета", "Гамма"};
+  c.WriteCp866("AMERIKA.FAK", MoneyFile(names));
+  c.WriteCp866("SPEECH.TXT", "; names said otherwise\r\nБета = Бэ'та\r\nГамма\r\n\r\nБета=другая\r\n");
+  const std::string turn = "key Down\nkey Enter\nkey PgDn\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+  const std::string script = kToFileList + "key Enter\nkey Right\nkey Right\nkey Enter\n" + turn + "key Enter\n" +
+                             turn + "key Enter\n" + turn + "key Enter\nkey j\n" +
+                             "key Esc\nkey j\nkey Enter\n" + kLeave;  // the fourth turn left
+  const auto r = Play(c, script, {"--speak"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Each name is said as the facts window takes it as its title.
+  const auto spoken = testing::SpokenNames(r.trace);
+  ASSERT_EQ(spoken.size(), 4u);
+  for (const testing::SpokenName& n : spoken) {
+    const std::size_t before = r.trace.rfind("{\"t\"", n.at - 1);
+    const auto title = testing::TracedTexts(r.trace.substr(before, n.at - before));
+    ASSERT_EQ(title.size(), 1u) << n.s;
+    EXPECT_EQ(testing::imagegame::Trimmed(title[0].s), n.s);
+    EXPECT_EQ(n.say, n.s == "Бета" ? "Бэ'та" : "") << n.s;
+  }
+  std::vector<std::string> firstThree = {spoken[0].s, spoken[1].s, spoken[2].s};
+  std::sort(firstThree.begin(), firstThree.end());
+  EXPECT_EQ(firstThree, names) << "one for each turn of the first game";
+  const std::string table = c.path() + "/SPEECH.TXT";
+  EXPECT_EQ(r.err, "VELTA: " + table + " line 3: expected NAME=TEXT; the line is left out\n"
+                   "VELTA: " + table + " line 5: the name is already in the table; the line is left out\n");
+
+  const auto silent = Play(c, script);
+  EXPECT_EQ(silent.err, "") << "the table is read only with --speak";
+  EXPECT_EQ(testing::WithoutSpeech(r.trace), silent.trace);
 }
 
 TEST(DataGame, LeavingThePlayerCountLoadsNothing) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -30,6 +33,8 @@ namespace {
 
 using testing::GameDrive;
 using testing::TextsWith;
+using testing::SpokenNames;
+using testing::SpokenTexts;
 using testing::TracedText;
 using namespace testing::imagegame;
 
@@ -189,6 +194,113 @@ TEST(ImageGame, PlayedToTheEndOrLeftTheReviewListsTheMissedInTableOrder) {
       EXPECT_EQ(NamesListedAfter(r.trace, "Упущено", kNames), missed);
     }
     EXPECT_EQ(Count(r.trace, "Тестовая карта"), 3) << "the map set list twice and the map window's title once";
+  }
+}
+
+// With --speak the names the game reveals are said in the order revealed:
+// after each verdict (once, after the verdict is drawn), then each missed
+// country looked at in the review; in the training each country chosen.
+// Speech changes nothing else of the run, and without --speak nothing is
+// said.
+TEST(ImageGame, SpeechSaysEachRevealedNameInOrder) {
+  MapDrive c;
+  const std::vector<std::string> args = {"EGA", "--no-mouse"};
+  for (bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard" : "easy");
+    const std::string mode = hard ? kHardKeys : kEasyKeys;
+    std::string probe = kToModes + mode;
+    for (std::size_t i = 0; i < kNames.size(); ++i) probe += "key Enter\nkey Enter\n";
+    const auto first = Play(c, probe + "key Enter\nkey Esc\n" + kLeave, args);
+    const std::vector<Question> questions = QuestionsOf(first.trace, kNames);
+    ASSERT_EQ(questions.size(), kNames.size());
+
+    const std::string pattern = "wrwrr";
+    std::string script = kToModes + mode;
+    std::vector<std::string> expected, missed;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      script += Answer(hard, questions[i], kNames, pattern[i] == 'r');
+      expected.push_back(questions[i].asked);
+      if (pattern[i] == 'w') missed.push_back(questions[i].asked);
+    }
+    std::sort(missed.begin(), missed.end(), [](auto& a, auto& b) { return IndexOf(kNames, a) < IndexOf(kNames, b); });
+    expected.insert(expected.end(), missed.begin(), missed.end());
+    // The note of the score, both missed countries looked at, the list left.
+    script += "key Enter\nkey Enter\nkey Enter\nkey Down\nkey Enter\nkey Enter\nkey Esc\n" + kLeave;
+
+    std::vector<std::string> speaking = args;
+    speaking.push_back("--speak");
+    const auto spoken = Play(c, script, speaking);
+    const auto silent = Play(c, script, args);
+    ASSERT_EQ(spoken.status, 0) << spoken.err;
+    EXPECT_EQ(spoken.err, "");
+    EXPECT_EQ(SpokenTexts(spoken.trace), expected);
+    EXPECT_TRUE(SpokenNames(silent.trace).empty());
+    EXPECT_EQ(testing::WithoutSpeech(spoken.trace), silent.trace);
+
+    // Each verdict's name after the verdict's text, before the next text.
+    const auto names = SpokenNames(spoken.trace);
+    std::size_t verdict = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      const std::string shown = pattern[i] == 'r' ? kRight : kWrong + questions[i].asked;
+      verdict = spoken.trace.find(platform::JsonString(shown), i == 0 ? 0 : verdict + 1);
+      ASSERT_NE(verdict, std::string::npos) << shown;
+      EXPECT_GT(names[i].at, verdict) << i;
+      EXPECT_LT(names[i].at, spoken.trace.find("\"ev\":\"text\"", verdict)) << i;
+    }
+  }
+  // The training: Гамма and Альфа chosen.
+  const auto r = Play(c, kToModes + kTrainingKeys + "key Down\nkey Down\nkey Enter\nkey Enter\nkey Up\nkey Up\n"
+                             "key Enter\nkey Enter\nkey Esc\n" + kLeave, {"EGA", "--no-mouse", "--speak"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(SpokenTexts(r.trace), (std::vector<std::string>{"Гамма", "Альфа"}));
+}
+
+// What sox measures of a sound file.
+struct SoundFigures {
+  double seconds = 0, rms = 0;
+  int rate = 0;
+};
+SoundFigures Measure(const std::string& file) {
+  SoundFigures f;
+  const std::string command = "sox '" + file + "' -n stat 2>&1; soxi -r '" + file + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return f;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::sscanf(line, "Length (seconds): %lf", &f.seconds);
+    std::sscanf(line, "RMS amplitude: %lf", &f.rms);
+    if (std::isdigit(static_cast<unsigned char>(line[0]))) f.rate = std::atoi(line);
+  }
+  ::pclose(pipe);
+  return f;
+}
+
+// --speak-wav writes what would be heard, one WAV file for each name in
+// the order said: Russian speech of a plausible length, never silent.
+TEST(ImageGame, SpeechToWavFilesHoldsEachNameSaid) {
+  MapDrive c;
+  testing::TempDir out;
+  const std::string folder = out / "said";
+  const auto r = Play(c, kToModes + kTrainingKeys + "key Down\nkey Down\nkey Enter\nkey Enter\nkey Down\nkey Down\n"
+                             "key Enter\nkey Enter\nkey Esc\n" + kLeave,
+                      {"EGA", "--no-mouse", "--speak-wav=" + folder});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(SpokenTexts(r.trace), (std::vector<std::string>{"Гамма", "Эпсилон"}));
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files, (std::vector<std::string>{"001.wav", "002.wav"}));
+  for (const std::string& file : files) {
+    const SoundFigures f = Measure(folder + "/" + file);
+    SCOPED_TRACE(file);
+    std::printf("%s: %.2f s, RMS %.3f, %d Hz\n", file.c_str(), f.seconds, f.rms, f.rate);
+    // A name of two or three syllables; a voice of another language would
+    // spell the Cyrillic letters one by one, several seconds long.
+    EXPECT_GT(f.seconds, 0.25);
+    EXPECT_LT(f.seconds, 1.5);
+    EXPECT_GT(f.rms, 0.02) << "not silent";
+    EXPECT_EQ(f.rate, 22050);
   }
 }
 

@@ -70,6 +70,33 @@ std::vector<TracedText> TextsWith(const std::string& trace, std::string_view par
   return found;
 }
 
+std::vector<SpokenName> SpokenNames(const std::string& trace) {
+  static const std::regex line(
+      R"re(\{"t":(\d+),"ev":"speak","s":"((?:[^"\\]|\\.)*)"(?:,"say":"((?:[^"\\]|\\.)*)")?\})re");
+  std::vector<SpokenName> out;
+  for (std::sregex_iterator i(trace.begin(), trace.end(), line), end; i != end; ++i)
+    out.push_back({std::stol((*i)[1]), static_cast<std::size_t>(i->position()), Unescape((*i)[2]), Unescape((*i)[3])});
+  return out;
+}
+
+std::vector<std::string> SpokenTexts(const std::string& trace) {
+  std::vector<std::string> out;
+  for (SpokenName& n : SpokenNames(trace)) out.push_back(std::move(n.s));
+  return out;
+}
+
+std::string WithoutSpeech(const std::string& trace) {
+  std::string out;
+  for (std::size_t from = 0; from < trace.size();) {
+    std::size_t end = trace.find('\n', from);
+    end = end == std::string::npos ? trace.size() : end + 1;
+    const std::string_view line(trace.data() + from, end - from);
+    if (line.find("\"ev\":\"speak\"") == std::string_view::npos) out += line;
+    from = end;
+  }
+  return out;
+}
+
 int OpenWindowsBesidesHelpLine() {
   int n = 0;
   for (int i = 0; i < StackDepth(); ++i)

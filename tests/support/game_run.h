@@ -39,6 +39,18 @@ std::vector<TracedText> TracedTexts(const std::string& trace);
 // Those holding `part`.
 std::vector<TracedText> TextsWith(const std::string& trace, std::string_view part);
 
+// The names said aloud (runs with --speak), in order.
+struct SpokenName {
+  long t = 0;
+  std::size_t at = 0;  // where its event stands in the trace
+  std::string s;       // UTF-8, as shown
+  std::string say;     // what was said in its place; empty: the name itself
+};
+std::vector<SpokenName> SpokenNames(const std::string& trace);
+std::vector<std::string> SpokenTexts(const std::string& trace);  // the names alone
+// The trace without its speech events.
+std::string WithoutSpeech(const std::string& trace);
+
 // The windows shown now, the help line not counted.
 int OpenWindowsBesidesHelpLine();
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/browser/browser_speech.h"
 #include "platform/backends/browser/keycodes.h"
 #include "platform/backends/shared/geometry.h"
 #include "platform/display.h"
@@ -229,6 +230,8 @@ class Page final : public Backend {
   }
 
   void UnsavedChanges(bool changed) override { velta_page_unsaved(changed ? 1 : 0); }
+
+  std::unique_ptr<Speech> OpenSpeech(std::ostream& err) override { return OpenPageSpeech(err); }
 
   // The driver's pointer to where the page's pointer is, or to the edge
   // where it left the canvas. Before it has come over the canvas it stands

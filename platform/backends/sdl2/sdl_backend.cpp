@@ -27,6 +27,7 @@
 
 #include "platform/backends/sdl2/keymap.h"
 #include "platform/backends/sdl2/scaler.h"
+#include "platform/backends/sdl2/sdl_speech.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 
@@ -210,6 +211,11 @@ class Window final : public Backend {
   }
 
   bool Lost() const override { return display.lost; }
+
+  std::unique_ptr<Speech> OpenSpeech(std::ostream& err) override {
+    if (display.lost) return nullptr;
+    return OpenSdlSpeech(err);
+  }
 
   // The driver's pointer to where the user's pointer is. When that is
   // outside the window, the driver's pointer stands at the nearest point of
