@@ -176,6 +176,7 @@
         saved.mount(module);
       }],
       onRuntimeInitialized: function () {
+        performance.mark('velta: runtime ready');
         saved.overlay();
         module.FS.chdir(DATA_DIR);
         if ($('status').textContent === 'Загрузка…') setStatus('');
