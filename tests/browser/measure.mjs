@@ -11,7 +11,9 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { openSite, Run } from './harness.mjs';
+import { spawn } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { openBrowser, Run } from './harness.mjs';
 
 const WIRE_GOAL_KIB = 450;
 const TITLE_GOAL_MS = 100;
@@ -54,7 +56,20 @@ for (const name of readdirSync(siteDir).sort()) {
   console.log(`${name.padEnd(24)} ${kib(bytes.length).padStart(11)} ${kib(gz).padStart(11)} ${kib(br).padStart(11)}`);
 }
 
-const site = await openSite(siteDir);
+// The server in a process of its own, as a school's is: the browser's
+// driver in this one does not delay its answers.
+const server = spawn(process.execPath, [fileURLToPath(new URL('../../web/serve.mjs', import.meta.url)), siteDir,
+                                        '--port=0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const url = await new Promise((done, failed) => {
+  let out = '';
+  server.stdout.on('data', (chunk) => {
+    out += chunk;
+    const m = /serving (\S+)/.exec(out);
+    if (m) done(m[1]);
+  });
+  server.once('exit', (code) => failed(new Error(`the server stopped (${code})`)));
+});
+const site = await openBrowser(url);
 
 // In the page, before its own scripts: the moment the title's text reaches
 // the console (the trace), on the page's clock, whose zero is the start of
@@ -68,6 +83,12 @@ function timelineProbe(title) {
     }
     return log.apply(this, line);
   };
+  window.veltaTimes.presents = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.veltaTimes.presents.push(performance.now());
+    return put.apply(this, args);
+  };
   for (const name of ['instantiateStreaming', 'instantiate']) {
     const original = WebAssembly[name];
     WebAssembly[name] = function (...args) {
@@ -80,10 +101,11 @@ function timelineProbe(title) {
   }
 }
 
-// Load → title, each load in a new context (nothing cached).
+// Load → title, each load in a new context (nothing cached), after one
+// load that is not counted: the server's and the browser's own start.
 const loads = [];
 let editorFetched = false;
-for (let i = 0; i < runs; i++) {
+for (let i = -1; i < runs; i++) {
   const context = await site.browser.newContext({ viewport: { width: 1000, height: 800 } });
   await context.addInitScript(timelineProbe, TITLE);
   const responses = [];
@@ -108,7 +130,7 @@ for (let i = 0; i < runs; i++) {
   }));
   const got = await Promise.all(responses);
   for (const r of got) r.encoding = (await r.request.response())?.headers()['content-encoding'] ?? 'identity';
-  loads.push({ wall, page, got });
+  if (i >= 0) loads.push({ wall, page, got });
   if (got.some((r) => r.name.startsWith('veltaed'))) editorFetched = true;
   await context.close();
 }
@@ -124,20 +146,40 @@ if (editorFetched) console.log("the game's load fetched the editor's files: it m
 
 // Where the time goes, by the page's clock (ms from the navigation's start).
 const titleTimes = loads.map((l) => l.page.times.title);
-const sorted = [...titleTimes].sort((a, b) => a - b);
 console.log('\nthe timeline of each load, ms from the navigation: (resource: start–end)');
 for (const l of loads) {
   const t = l.page.times;
   const fetched = l.page.resources.map((r) => `${r.name} ${r.start.toFixed(0)}–${r.end.toFixed(0)}`).join(', ');
-  console.log(`  DOM ready ${l.page.domContentLoaded.toFixed(0)}; ${fetched}; wasm compile ` +
-              `${t.compileStart?.toFixed(0)}–${t.compiled?.toFixed(0)}; ${l.page.marks}; title ${t.title?.toFixed(0)}`);
+  console.log(`  DOM ready ${l.page.domContentLoaded.toFixed(0)}; ${fetched}; WebAssembly instantiated ` +
+              `${t.compileStart?.toFixed(0)}–${t.compiled?.toFixed(0)}; ${l.page.marks}; title's text ` +
+              `${t.title?.toFixed(0)}; first frame ${t.presents[0]?.toFixed(0)}`);
 }
-const title = median(titleTimes);
-console.log(`load to title (the page's clock): median ${title.toFixed(0)} ms, min ${sorted[0].toFixed(0)} ms, ` +
-            `max ${sorted[sorted.length - 1].toFixed(0)} ms over ${runs} loads: ${ratio(title, TITLE_GOAL_MS)} ms`);
-const walls = loads.map((l) => l.wall);
-console.log(`load to title (the driver's clock, a new tab included): median ${median(walls)} ms, ` +
-            `min ${Math.min(...walls)} ms, max ${Math.max(...walls)} ms`);
+const spread = (values) => {
+  const s = [...values].sort((a, b) => a - b);
+  return `median ${median(s).toFixed(0)} ms, min ${s[0].toFixed(0)} ms, max ${s[s.length - 1].toFixed(0)} ms ` +
+         `over ${s.length} loads`;
+};
+console.log(`load to title's text (the page's clock): ${spread(titleTimes)}: ${ratio(median(titleTimes), TITLE_GOAL_MS)} ms`);
+console.log(`load to title's text (the driver's clock, a new tab included): ${spread(loads.map((l) => l.wall))}`);
+
+// The same loads as a pupil makes them, without the trace (whose check of
+// the folders it may not write into costs the program's start): from the
+// navigation to the first frame in the canvas, which is the title screen
+// (the program shows its frame only when it waits, and it first waits
+// there, as the traced loads show).
+const shown = [];
+for (let i = -1; i < runs; i++) {
+  const context = await site.browser.newContext({ viewport: { width: 1000, height: 800 } });
+  await context.addInitScript(timelineProbe, TITLE);
+  const page = await context.newPage();
+  await page.goto(`${site.url}?program=velta`);
+  await page.waitForFunction(() => window.veltaTimes.presents.length > 0, null, { timeout: 30000 });
+  const at = await page.evaluate(() => window.veltaTimes.presents[0]);
+  if (i >= 0) shown.push(at);
+  await context.close();
+}
+console.log(`load to the title screen shown, no trace (the page's clock): ${spread(shown)}: ` +
+            `${ratio(median(shown), TITLE_GOAL_MS)} ms`);
 
 // Idle: the renderer's CPU time and the page's main-thread busy time over
 // a while of waiting, for the main menu waiting for a key and, as the
@@ -172,4 +214,5 @@ if (idleSeconds > 0) {
   await idle(await Run.start(site, { program: null, name: 'measure' }), 'the choice page, no program');
 }
 await site.close();
+server.kill();
 process.exit(editorFetched ? 1 : 0);
