@@ -150,9 +150,10 @@ console.log('\nthe timeline of each load, ms from the navigation: (resource: sta
 for (const l of loads) {
   const t = l.page.times;
   const fetched = l.page.resources.map((r) => `${r.name} ${r.start.toFixed(0)}–${r.end.toFixed(0)}`).join(', ');
-  console.log(`  DOM ready ${l.page.domContentLoaded.toFixed(0)}; ${fetched}; WebAssembly instantiated ` +
-              `${t.compileStart?.toFixed(0)}–${t.compiled?.toFixed(0)}; ${l.page.marks}; title's text ` +
-              `${t.title?.toFixed(0)}; first frame ${t.presents[0]?.toFixed(0)}`);
+  const parts = [`DOM ready ${l.page.domContentLoaded.toFixed(0)}`, fetched,
+                 `WebAssembly instantiated ${t.compileStart?.toFixed(0)}–${t.compiled?.toFixed(0)}`, l.page.marks,
+                 `title's text ${t.title?.toFixed(0)}`, `first frame ${t.presents[0]?.toFixed(0)}`];
+  console.log(`  ${parts.filter((p) => p).join('; ')}`);
 }
 const spread = (values) => {
   const s = [...values].sort((a, b) => a - b);
