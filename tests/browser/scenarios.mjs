@@ -570,6 +570,32 @@ export const scenarios = [
     },
   },
   {
+    // A program whose WebAssembly cannot be fetched, or is not the
+    // program's (another build's), is said not to have loaded.
+    name: 'a-program-that-cannot-be-loaded-is-reported',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      const built = await run.page.evaluate(() => window.veltaPrograms);
+      const wrongs = [[(route) => route.fulfill({ status: 404, body: 'not found\n' }), 'velta.wasm: 404']];
+      if (built.includes('veltaed')) {
+        wrongs.push([async (route) => {
+          const editor = await route.fetch({ url: route.request().url().replace('velta.wasm', 'veltaed.wasm') });
+          await route.fulfill({ response: editor });
+        }, 'LinkError']);
+      }
+      for (const [wrong, said] of wrongs) {
+        await run.page.route('**/velta.wasm', wrong);
+        await run.load('velta', ['--no-mouse']);
+        await run.page.waitForFunction(() => document.getElementById('status').textContent.includes('velta'), null,
+                                       { timeout: 10000 });
+        assert.equal(await run.page.textContent('#status'), 'Программу velta не удалось загрузить.');
+        assert.ok(run.console.some((line) => line.includes(said)), `the console says ${said}`);
+        await run.page.unroute('**/velta.wasm');
+      }
+    },
+  },
+  {
     // The page's choice: the programs this build has, the editor shown as
     // missing when it was not built.
     name: 'choice-page',

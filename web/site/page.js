@@ -186,7 +186,11 @@
       // The WebAssembly the page's head began to compile (index.html).
       instantiateWasm: function (imports, receive) {
         window.veltaEarly.wasm.then(function (compiled) {
-          return WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); });
+          return WebAssembly.instantiate(compiled, imports).then(function (instance) {
+            return { instance: instance, compiled: compiled };
+          });
+        }).then(function (made) {
+          receive(made.instance, made.compiled);  // the program starts here
         }, function (err) {
           console.error('VELTA: ' + err);
           setStatus('Программу ' + name + ' не удалось загрузить.');
