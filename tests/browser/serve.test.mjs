@@ -4,7 +4,7 @@
 //
 //   node --test tests/browser/serve.test.mjs
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, utimesSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -63,7 +63,7 @@ describe('the compressor', () => {
     utimesSync(path, new Date(1000), new Date(1000));
     compressSite(dir);
     assert.deepEqual(readFileSync(path), first);
-    assert.equal(readFileSync(path).equals(first), true);
+    assert.equal(statSync(path).mtimeMs, 1000, 'not written again: its validators stay');
     writeFileSync(join(dir, 'velta.js'), Buffer.concat([PROGRAM, PROGRAM]));
     compressSite(dir);
     assert.deepEqual(gunzipSync(readFileSync(path)), Buffer.concat([PROGRAM, PROGRAM]), 'a changed file gets a new copy');
