@@ -108,6 +108,15 @@ std::vector<HostEntry> ListVisible(const std::string& hostDir) {
 }
 
 std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName) {
+  // An entry of exactly the DOS name is the one the listing would give:
+  // every other host name of that DOS name differs from it only in the
+  // case of its letters (or in a trailing dot), and sorts after it. A look
+  // at that one name spares listing the folder, which the browser's file
+  // system makes slow for a folder of hundreds of files.
+  if (!hostDir.empty() && DosName(dosName) == dosName) {
+    struct stat st;
+    if (::lstat(Join(hostDir, dosName).c_str(), &st) == 0) return std::string(dosName);
+  }
   for (const HostEntry& e : ListVisible(hostDir)) {
     if (e.dosName == dosName) return e.hostName;
   }

@@ -28,6 +28,17 @@ export function chromiumPath() {
 // The site served and one headless browser, for a whole set of scenarios.
 export async function openSite(siteDir) {
   const server = await serve(siteDir, 0);
+  const site = await openBrowser(`http://127.0.0.1:${server.address().port}/`);
+  const closeBrowser = site.close;
+  site.close = async () => {
+    await closeBrowser();
+    await new Promise((done) => server.close(done));
+  };
+  return site;
+}
+
+// One headless browser for the site served at `url`.
+export async function openBrowser(url) {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -36,11 +47,10 @@ export async function openSite(siteDir) {
            '--disable-component-update', '--disable-sync'],
   });
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url,
     browser,
     async close() {
       await browser.close();
-      await new Promise((done) => server.close(done));
     },
   };
 }

@@ -174,6 +174,25 @@ function utteranceOf(event) {
   return event.say !== undefined && !event.say.includes('[[') ? event.say : event.s;
 }
 
+// What a new tab (nothing cached) fetches for `program` until it shows
+// `shown`: each response's file name with its encoding, as they came.
+async function fetchedByNewTab(site, program, shown) {
+  const context = await site.browser.newContext();
+  const got = [];
+  context.on('response', (response) => got.push({
+    name: new URL(response.url()).pathname.slice(1),
+    encoding: response.headers()['content-encoding'] ?? 'identity',
+  }));
+  try {
+    const run = await Run.start(site, { program, args: ['--no-mouse'], context, name: 'fetched' });
+    await run.expectText(shown);
+    await run.close();
+  } finally {
+    await context.close();
+  }
+  return got;
+}
+
 export const scenarios = [
   {
     name: 'game-title-menu-and-leaving-by-keys',
@@ -538,6 +557,70 @@ export const scenarios = [
       assert.equal(await run.exitStatus(), '2');
       assert.ok(run.console.some((line) => line.includes('--no-such-option')), 'the message names the option');
       await run.screenshot('ended');
+    },
+  },
+  {
+    // One load of each program: its own files only, each fetched once
+    // (what the page's head began to fetch is taken up, not fetched again),
+    // compressed where the build made a copy.
+    name: 'each-program-loads-its-own-files-once-compressed',
+    async play(run) {
+      const built = await run.page.evaluate(() => window.veltaPrograms);
+      for (const [program, shown, other] of [['velta', TITLE, 'veltaed'], ['veltaed', 'Страны Азии', 'velta']]) {
+        if (!built.includes(program)) continue;
+        const got = await fetchedByNewTab(run.site, program, shown);
+        const names = got.map((r) => r.name);
+        for (const name of [`${program}.js`, `${program}.wasm`, 'shipped-data.js', 'shipped-data.data']) {
+          assert.equal(names.filter((n) => n === name).length, 1, `${program}: ${name} once in ${names.join(', ')}`);
+        }
+        assert.ok(!names.some((n) => n.startsWith(`${other}.`)), `${program} fetched ${other}'s files: ${names}`);
+        for (const r of got.filter((g) => /\.(js|wasm|data|css)$/.test(g.name))) {
+          assert.equal(r.encoding, 'br', `${program}: ${r.name}`);
+        }
+      }
+    },
+  },
+  {
+    // A server that sends the WebAssembly without its type
+    // (application/wasm) still serves a game that plays.
+    name: 'webassembly-without-its-type-still-plays',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      await run.page.route('**/velta.wasm', async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+      });
+      await run.load('velta', ['--no-mouse']);
+      await run.expectText(TITLE);
+      await run.press('Enter');
+      await run.expectText(MENU_DATA_GAME);
+    },
+  },
+  {
+    // A program whose WebAssembly cannot be fetched, or is not the
+    // program's (another build's), is said not to have loaded.
+    name: 'a-program-that-cannot-be-loaded-is-reported',
+    args: ['--no-mouse'],
+    async play(run) {
+      await run.expectText(TITLE);
+      const built = await run.page.evaluate(() => window.veltaPrograms);
+      const wrongs = [[(route) => route.fulfill({ status: 404, body: 'not found\n' }), 'velta.wasm: 404']];
+      if (built.includes('veltaed')) {
+        wrongs.push([async (route) => {
+          const editor = await route.fetch({ url: route.request().url().replace('velta.wasm', 'veltaed.wasm') });
+          await route.fulfill({ response: editor });
+        }, 'LinkError']);
+      }
+      for (const [wrong, said] of wrongs) {
+        await run.page.route('**/velta.wasm', wrong);
+        await run.load('velta', ['--no-mouse']);
+        await run.page.waitForFunction(() => document.getElementById('status').textContent.includes('velta'), null,
+                                       { timeout: 10000 });
+        assert.equal(await run.page.textContent('#status'), 'Программу velta не удалось загрузить.');
+        assert.ok(run.console.some((line) => line.includes(said)), `the console says ${said}`);
+        await run.page.unroute('**/velta.wasm');
+      }
     },
   },
   {

@@ -159,6 +159,32 @@ TEST_F(DosTest, OpeningIsCaseInsensitiveAlongThePath) {
   EXPECT_EQ(dos.Resolve("maps\\new.kar", error), root / "maps/new.kar");
 }
 
+// Of several host names of one DOS name the first in byte order is the
+// file, whether the DOS name itself is one of them or not.
+TEST(DosNames, OfHostNamesDifferingInCaseTheFirstInOrderIsTaken) {
+  struct Case {
+    std::vector<const char*> hostNames;
+    const char* asked;
+    const char* taken;
+  } cases[] = {
+      {{"twins.fak", "TWINS.FAK", "Twins.Fak"}, "twins.fak", "TWINS.FAK"},
+      {{"twins.fak", "Twins.Fak"}, "TWINS.FAK", "Twins.Fak"},
+      {{"NAME.", "NAME"}, "name", "NAME"},
+      {{"NAME.", "name"}, "NAME", "NAME."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taken);
+    TempDir root;
+    for (const char* name : c.hostNames) root.Write(name, name);
+    Dos dos{root.path()};
+    int error = -1;
+    EXPECT_EQ(dos.Resolve(c.asked, error), root / c.taken);
+    auto bytes = dos.ReadFile(c.asked, error);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.taken);
+  }
+}
+
 TEST_F(DosTest, ResolutionErrors) {
   struct Case {
     const char* path;

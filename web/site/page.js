@@ -55,9 +55,11 @@
   }
 
   // The saved files: read from the browser's storage (saved-files.js)
-  // before the program starts, laid over the shipped ones, and kept file by
-  // file whenever the program closes a file it wrote, removes or renames one.
-  function savedFiles(FS) {
+  // while the program loads, laid over the shipped ones before it starts,
+  // and kept file by file whenever the program closes a file it wrote,
+  // removes or renames one. `module` has its file system (module.FS) once
+  // its runtime is there.
+  function savedFiles(module) {
     // The page's own messages about the storage, by file name; the last one
     // stands under the screen until that file is stored after all.
     const problems = new Map();
@@ -95,7 +97,7 @@
     }
     function contents(path) {
       try {
-        return FS.readFile(path);
+        return module.FS.readFile(path);
       } catch (e) {
         console.error('VELTA: ' + path + ' could not be kept: ' + e);
         return null;
@@ -105,14 +107,15 @@
     // null when the file is no longer in the tree.
     function currentPath(stream) {
       try {
-        const path = FS.getPath(stream.node);
-        return FS.lookupPath(path).node === stream.node ? path : null;
+        const path = module.FS.getPath(stream.node);
+        return module.FS.lookupPath(path).node === stream.node ? path : null;
       } catch (e) {
         return null;
       }
     }
     return {
-      mount: function (module) {
+      // Holds the program's start until the saved files are read.
+      mount: function () {
         module.addRunDependency('velta-saved-files');
         storage.ready.then(function (read) {
           files = read;
@@ -125,6 +128,7 @@
       },
       // Lays the saved files over the shipped ones and starts watching.
       overlay: function () {
+        const FS = module.FS;
         files.forEach(function (bytes, name) {
           try {
             FS.writeFile(DATA_DIR + '/' + name, bytes);
@@ -166,22 +170,33 @@
     $('guide-link').target = '_blank';
     $('guide-link').rel = 'noopener';
     document.title = (name === 'veltaed' ? 'VELTA — редактор фактов' : 'VELTA — страны мира');
-    let saved = null;
     const module = {
       arguments: args,
       print: function (line) { console.log(line); },
       printErr: function (line) { console.error(line); },
-      preRun: [function () {
-        saved = savedFiles(module.FS);
-        saved.mount(module);
-      }],
+      preRun: [function () { saved.mount(); }],
       onRuntimeInitialized: function () {
+        performance.mark('velta: runtime ready');
         saved.overlay();
         module.FS.chdir(DATA_DIR);
         if ($('status').textContent === 'Загрузка…') setStatus('');
         $('screen').focus();
       },
       onExit: function (status) { ended(status); },
+      // The WebAssembly the page's head began to compile (index.html).
+      instantiateWasm: function (imports, receive) {
+        window.veltaEarly.wasm.then(function (compiled) {
+          return WebAssembly.instantiate(compiled, imports).then(function (instance) {
+            return { instance: instance, compiled: compiled };
+          });
+        }).then(function (made) {
+          receive(made.instance, made.compiled);  // the program starts here
+        }, function (err) {
+          console.error('VELTA: ' + err);
+          setStatus('Программу ' + name + ' не удалось загрузить.');
+        });
+        return {};
+      },
       onAbort: function (what) {
         setStatus('Программа остановилась из-за ошибки: ' + what);
         document.body.dataset.exitStatus = 'abort';
@@ -193,19 +208,21 @@
     const isExit = function (e) { return e && e.name === 'ExitStatus'; };
     window.addEventListener('unhandledrejection', function (e) { if (isExit(e.reason)) e.preventDefault(); });
     window.addEventListener('error', function (e) { if (isExit(e.error)) e.preventDefault(); });
+    if (!window.veltaEarly || window.veltaEarly.program !== name) delete module.instantiateWasm;
+    const saved = savedFiles(module);
     window.Module = module;
-    // The shipped data's package first: it hooks itself into the module,
-    // and its download runs beside the program's.
-    load('shipped-data.js', 'Данные программы не удалось загрузить.', function () {
-      load(name + '.js', 'Программу ' + name + ' не удалось загрузить.');
-    });
+    // The shipped data's package runs first (it hooks itself into the
+    // module), then the program; both download at once.
+    load('shipped-data.js', 'Данные программы не удалось загрузить.');
+    load(name + '.js', 'Программу ' + name + ' не удалось загрузить.');
   }
 
-  function load(src, failure, then) {
+  // Adds a script that runs after those added before it.
+  function load(src, failure) {
     const script = document.createElement('script');
     script.src = src;
+    script.async = false;
     script.onerror = function () { setStatus(failure); };
-    if (then) script.onload = then;
     document.body.appendChild(script);
   }
 

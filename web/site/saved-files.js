@@ -148,6 +148,15 @@ window.veltaSavedFiles = (function () {
     });
   }
 
+  // Whether the browser may hold either database: false only when it says
+  // it holds neither (at a first start), so that nothing is waited for.
+  function anyDatabase() {
+    if (typeof indexedDB.databases !== 'function') return Promise.resolve(true);
+    return indexedDB.databases().then(function (list) {
+      return list.some(function (d) { return d.name === DB_NAME || d.name === LEGACY_DB; });
+    }, function () { return true; });
+  }
+
   // Opens the storage. `problem(name, what, error)` is told of every record
   // that could not be written ('store') or deleted ('remove'), and
   // `stored(name)` of every one written or deleted since. Returns the
@@ -156,10 +165,20 @@ window.veltaSavedFiles = (function () {
   // `remove(name)` and `move(from, to, bytes)` keep a program's changes.
   function open(problem, stored) {
     let db = null;
-    const ready = openDatabase().then(function (opened) {
-      db = opened;
-      return requested(db.transaction(IMPORTS).objectStore(IMPORTS).get(LEGACY_DB));
-    }).then(function (imported) {
+    // Asked before the database is made here, which would answer for it.
+    const first = anyDatabase().then(function (any) { return !any; });
+    const opening = first.then(openDatabase).then(function (opened) { db = opened; });
+    // Unhandled: `ready` and the writes say what went wrong.
+    opening.catch(function () {});
+    const ready = first.then(function (nothingSaved) {
+      // Nothing saved and nothing to import: the next start imports.
+      if (nothingSaved) return new Map();
+      return opening.then(function () {
+        return requested(db.transaction(IMPORTS).objectStore(IMPORTS).get(LEGACY_DB));
+      }).then(read);
+    });
+
+    function read(imported) {
       if (imported !== undefined) return readAll(db);
       return readLegacy().then(function (legacy) {
         if (legacy === null) return readAll(db);  // unreadable now: tried again at the next start
@@ -176,20 +195,18 @@ window.veltaSavedFiles = (function () {
           });
         });
       });
-    });
+    }
 
     // One transaction over the files' records: `change(store)` makes its
     // requests; `names` are the files it is about, `what` what it does.
+    // The writes wait for the database (at a first start it is made while
+    // the program starts) and keep their order.
     function write(names, what, change) {
-      let done;
-      try {
-        if (!db) throw new Error('the browser\'s storage is not open');
+      const done = opening.then(function () {
         const transaction = db.transaction(FILES, 'readwrite');
         change(transaction.objectStore(FILES));
-        done = committed(transaction);
-      } catch (error) {
-        done = Promise.reject(error);
-      }
+        return committed(transaction);
+      });
       done.then(function () {
         names.forEach(stored);
       }, function (error) {
