@@ -30,11 +30,13 @@ static double NowMs(void) {
 
 static void Start(void) {
   if (out) return;
+  out = stderr; /* the file is opened by the real fopen, not the one below */
   const char* at = getenv("XPROBE_LAUNCH_MS");
   launch = at ? strtod(at, NULL) : NowMs();
   const char* file = getenv("STARTTRACE_FILE");
-  out = file ? fopen(file, "w") : NULL;
-  if (!out) out = stderr;
+  FILE* (*real_fopen)(const char*, const char*) = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen");
+  FILE* f = file && real_fopen ? real_fopen(file, "w") : NULL;
+  if (f) out = f;
   setvbuf(out, NULL, _IOLBF, 0);
 }
 

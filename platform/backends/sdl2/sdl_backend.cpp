@@ -1,7 +1,9 @@
 // The window: the frame is composed with the pointer into 0xFFRRGGBB pixels
 // and scaled, nearest-neighbour, into the largest 4:3 box of the window's
-// surface, only the rows that changed since the last frame. Waiting blocks
-// in SDL's event queue until input or the deadline, so it costs no CPU.
+// surface, only the rows that changed since the last frame. The window is
+// created hidden and shown with its first frame already drawn. Waiting
+// blocks in SDL's event queue until input or the deadline, so it costs no
+// CPU.
 #include "platform/backends/sdl2/sdl_backend.h"
 
 #include <SDL.h>
@@ -206,6 +208,8 @@ class Window final : public Backend {
   void Present(const FrameView& frame, const MouseDevice& mouse) override {
     if (display.lost) return;
     if (presenter_.Compose(frame, mouse)) Show();
+    if (!shown_) return;
+    if (!settled_) Settle();
     SDL_PumpEvents();
   }
 
@@ -251,6 +255,10 @@ class Window final : public Backend {
       // Over X the wait sleeps on the connection itself, so that its end is
       // seen: SDL's own wait would find a broken connection readable again
       // and again, at full speed, and never return without a deadline.
+      // A program that waits before it has drawn anything still has its
+      // window, black.
+      if (timeout != 0 && !shown_) Reveal();
+      if (timeout != 0 && !settled_) Settle();
       if (display.fd >= 0 && timeout != 0) {
         if (!SleepOnConnection(timeout)) break;
         timeout = 0;
@@ -362,13 +370,17 @@ class Window final : public Backend {
     return true;
   }
 
+  // A new size needs the frame scaled again; the other events only need
+  // the surface, which still holds the frame shown, handed over again.
   void Redraw(const SDL_WindowEvent& window) {
     switch (window.event) {
-      case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        redrawPending_ = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
-        redrawPending_ = true;
+        exposePending_ = true;
         break;
       default:
         break;
@@ -378,19 +390,45 @@ class Window final : public Backend {
   // The window's events of one batch (shown, exposed, resized …) are
   // answered with one drawing of the whole frame shown, once there is one.
   void DrawIfPending() {
-    if (!redrawPending_ || !presenter_.HasFrame()) return;
-    redrawPending_ = false;
-    presenter_.WholeNext();
-    Show();
+    if (!presenter_.HasFrame()) return;
+    if (redrawPending_) {
+      redrawPending_ = exposePending_ = false;
+      presenter_.WholeNext();
+      Show();
+    } else if (exposePending_) {
+      exposePending_ = false;
+      if (SDL_GetWindowSurface(window_.get())) SDL_UpdateWindowSurface(window_.get());
+    }
   }
 
-  // Draws into the window's surface and hands the rows drawn to the desktop.
+  // Draws into the window's surface and hands the rows drawn to the
+  // desktop; the first time, the window is shown with the whole of it.
   void Show() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     const OutputRows rows = presenter_.Draw(surface);
     if (!surface || rows.bottom <= rows.top) return;
+    if (!shown_) {
+      Reveal();
+      SDL_UpdateWindowSurface(window_.get());
+      return;
+    }
     const SDL_Rect changed{0, rows.top, surface->w, rows.bottom - rows.top};
     SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
+  }
+
+  // Maps the window (SDL waits until the desktop has mapped it).
+  void Reveal() {
+    shown_ = true;
+    SDL_ShowWindow(window_.get());
+  }
+
+  // What the first frame does not need, done once it is on the screen: the
+  // smallest size the desktop may give the window, and the desktop's text
+  // input (the input method), whose first characters come only after a key.
+  void Settle() {
+    settled_ = true;
+    SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
+    SDL_StartTextInput();
   }
 
   void ToggleFullScreen() {
@@ -445,6 +483,9 @@ class Window final : public Backend {
   SdlPtr<SDL_Window> window_;
   FramePresenter presenter_;
   bool redrawPending_ = false;
+  bool exposePending_ = false;
+  bool shown_ = false;    // the window is mapped
+  bool settled_ = false;  // Settle has run
 };
 
 std::nullptr_t NoWindow(const char* what) {
@@ -512,7 +553,8 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   }
 
   const int scale = FittingScale(options.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  // Hidden until its first frame is drawn: no empty window is ever seen.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SdlPtr<SDL_Window> window(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              kAspectWidth * scale, kAspectHeight * scale, flags));
@@ -520,10 +562,8 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   if (!SDL_GetWindowSurface(window.get())) return NoWindow("surface");
   SurviveLostDisplay(window.get());
 
-  SDL_SetWindowMinimumSize(window.get(), kMinimumWidth, kMinimumHeight);
   // The programs draw their own pointer into the picture.
   if (options.mouse) SDL_ShowCursor(SDL_DISABLE);
-  SDL_StartTextInput();
   return std::make_unique<Window>(std::move(lease), std::move(window));
 }
 
