@@ -81,7 +81,9 @@ inline WholeGame PlayWholeGame(const platform::ProgramSpec& program, const std::
 //   ms/question      the whole game's time over its questions
 //   frames           frames drawn in one game
 //   us/frame         the whole game's time over its frames
-//   floor us/frame   presenting alone, per frame
+//   floor us/frame   presenting alone, per frame: the floor of a frame
+//   game us/frame    the rest (the game, its drawing into the frame, the
+//                    script and the trace), per frame
 //   floor share      the part of the game's time that is presenting
 inline void ReportWholeGame(benchmark::State& state, const MeasuredBackend::Totals& totals, double wallMs,
                             long runs, int questions) {
@@ -90,6 +92,7 @@ inline void ReportWholeGame(benchmark::State& state, const MeasuredBackend::Tota
   state.counters["frames"] = static_cast<double>(totals.frames) / static_cast<double>(runs);
   state.counters["us/frame"] = 1000 * wallMs / static_cast<double>(totals.frames);
   state.counters["floor us/frame"] = 1000 * totals.presentMs / static_cast<double>(totals.frames);
+  state.counters["game us/frame"] = 1000 * (wallMs - totals.presentMs) / static_cast<double>(totals.frames);
   state.counters["floor share"] = totals.presentMs / wallMs;
 }
 

@@ -250,6 +250,25 @@ TEST(WindowChoiceTest, WithoutADisplayTheProgramEndsAndNamesHeadless) {
   EXPECT_NE(MakeBackend(WindowOptions()), nullptr);
 }
 
+// With DISPLAY set the window opens while the program starts; when that
+// display cannot be reached the program still ends with status 1 and says
+// why, once.
+TEST(WindowChoiceTest, AnUnreachableDisplayEndsTheProgramAndNamesHeadless) {
+  for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"}) unsetenv(name);
+  setenv("DISPLAY", ":9876", 1);  // no X server listens there
+  ProgramSpec program;
+  program.name = "velta";
+  program.main = [] {
+    for (;;) TheHost().IdleBlock();
+  };
+  ::testing::internal::CaptureStderr();
+  const int status = RunProgram({"velta"}, program, MakeBackend);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(message.find("--headless"), std::string::npos) << message;
+  EXPECT_EQ(message.find("was lost"), std::string::npos) << message;
+}
+
 TEST(WindowChoiceTest, NoVideoGivesNoBackendAndSaysWhy) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   ::testing::internal::CaptureStderr();

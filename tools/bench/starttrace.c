@@ -6,7 +6,8 @@
  *     14.02        open data/VELTA.FON
  * The launch is the CLOCK_MONOTONIC moment in XPROBE_LAUNCH_MS (set by
  * `xprobe launch`), else the moment the library was loaded. Calls repeated
- * often (pumping events, drawing) are noted the first few times only.
+ * often (pumping events, drawing) are noted the first few times only,
+ * unless STARTTRACE_ALL is set.
  */
 #define _GNU_SOURCE
 #include <SDL.h>
@@ -46,7 +47,9 @@ __attribute__((constructor)) static void Loaded(void) {
 }
 
 static void Note(const char* what, double began, int* count) {
-  if (count && ++*count > 3) return;
+  static int all = -1;
+  if (all < 0) all = getenv("STARTTRACE_ALL") != NULL;
+  if (count && ++*count > 3 && !all) return;
   fprintf(out, "%8.2f +%.2f  %s\n", began - launch, NowMs() - began, what);
 }
 
@@ -75,6 +78,7 @@ static void Note(const char* what, double began, int* count) {
 WRAP(int, SDL_InitSubSystem, (Uint32 flags), (flags), 0)
 WRAP(SDL_Window*, SDL_CreateWindow, (const char* t, int x, int y, int w, int h, Uint32 f), (t, x, y, w, h, f), 0)
 WRAP(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * w), (w), 1)
+WRAP(int, SDL_UpdateWindowSurface, (SDL_Window * w), (w), 1)
 WRAP(int, SDL_UpdateWindowSurfaceRects, (SDL_Window * w, const SDL_Rect* r, int n), (w, r, n), 1)
 WRAP(int, SDL_GetDisplayUsableBounds, (int i, SDL_Rect* r), (i, r), 0)
 WRAP(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * w, SDL_SysWMinfo* i), (w, i), 0)

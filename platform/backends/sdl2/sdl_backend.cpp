@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -190,13 +191,85 @@ std::optional<int> DriverButton(Uint8 sdlButton) {
   }
 }
 
+// SDL's video subsystem and the hidden window with its surface, or the
+// message that says why there is none.
+struct OpenedWindow {
+  std::unique_ptr<VideoLease> lease;
+  SdlPtr<SDL_Window> window;
+  std::string failure;
+};
+
+std::string NoWindow(const char* what) {
+  return std::string("VELTA: cannot open a window (") + what + ": " + SDL_GetError() +
+         "); --headless runs without one\n";
+}
+
+// SDL's video drivers that show nothing anyone can see. SDL falls back to
+// them when there is no display; they serve only when SDL_VIDEODRIVER asks
+// for them.
+bool InvisibleDriverNotAskedFor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || std::string_view(asked).find(driver) == std::string_view::npos;
+}
+
+// The largest scale up to the requested one at which the window fits the
+// usable area of the first display.
+int FittingScale(int requested) {
+  int scale = std::clamp(requested, 1, kMaxScale);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+  while (scale > 1 && (kAspectWidth * scale > usable.w || kAspectHeight * scale > usable.h)) --scale;
+  return scale;
+}
+
+bool OpenWindow(const Options& options, OpenedWindow& opened) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    opened.failure = NoWindow("video");
+    return false;
+  }
+  opened.lease = std::make_unique<VideoLease>();
+  if (InvisibleDriverNotAskedFor()) {
+    opened.failure = std::string("VELTA: no display to open a window on (SDL found only its \"") +
+                     SDL_GetCurrentVideoDriver() + "\" video driver); --headless runs without one\n";
+    return false;
+  }
+  const int scale = FittingScale(options.scale);
+  // Hidden until its first frame is drawn: no empty window is ever seen.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  opened.window.reset(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kAspectWidth * scale, kAspectHeight * scale, flags));
+  if (!opened.window) {
+    opened.failure = NoWindow("window");
+    return false;
+  }
+  if (!SDL_GetWindowSurface(opened.window.get())) {
+    opened.failure = NoWindow("surface");
+    return false;
+  }
+  SurviveLostDisplay(opened.window.get());
+  // The programs draw their own pointer into the picture.
+  if (options.mouse) SDL_ShowCursor(SDL_DISABLE);
+  return true;
+}
+
 class Window final : public Backend {
  public:
-  Window(std::unique_ptr<VideoLease> lease, SdlPtr<SDL_Window> window)
-      : lease_(std::move(lease)), window_(std::move(window)) {
-    StartSignalWatch();
+  // Over a window opened already.
+  explicit Window(std::unique_ptr<OpenedWindow> opened) { TakeWindow(*opened); }
+  // Opens the window on a thread of its own, while the program starts; the
+  // first call that needs it waits for it.
+  explicit Window(const Options& options) : opening_(std::make_unique<OpenedWindow>()) {
+    try {
+      opener_ = std::thread([options, opened = opening_.get()] { OpenWindow(options, *opened); });
+    } catch (const std::system_error&) {
+      OpenWindow(options, *opening_);
+    }
   }
   ~Window() override {
+    Ready();
     StopSignalWatch();
     display.fd = -1;
   }
@@ -206,14 +279,19 @@ class Window final : public Backend {
   // the script and which never wait in the backend; what was pumped stays
   // queued for the next Wait.
   void Present(const FrameView& frame, const MouseDevice& mouse) override {
-    if (display.lost) return;
+    if (!Ready()) return;
     if (presenter_.Compose(frame, mouse)) Show();
     if (!shown_) return;
     if (!settled_) Settle();
     SDL_PumpEvents();
   }
 
-  bool Lost() const override { return display.lost; }
+  bool Lost() const override { return display.lost || failed_; }
+  // The window that could not be opened says why, as when it is opened
+  // before the program starts.
+  std::string_view LostMessage() const override {
+    return failed_ ? std::string_view(failure_) : Backend::LostMessage();
+  }
 
   // The driver's pointer to where the user's pointer is. When that is
   // outside the window, the driver's pointer stands at the nearest point of
@@ -221,7 +299,13 @@ class Window final : public Backend {
   // centre, it would lie over a centred menu and take its marker from the
   // keys, unseen by a player whose pointer is elsewhere.
   void PointerAfterReset(Host& host) override {
-    if (display.lost) return;
+    // While the window is being opened the pointer is put in place once
+    // it is there, before the first frame is drawn.
+    if (opening_) {
+      pointerResetBy_ = &host;
+      return;
+    }
+    if (!Ready()) return;
     int x = 0, y = 0;
     if (SDL_GetMouseFocus() == window_.get()) {
       SDL_GetMouseState(&x, &y);
@@ -240,6 +324,7 @@ class Window final : public Backend {
   // short waits of polling loops stay cheap. The wait ends early when a
   // signal to end arrives or the display is lost.
   bool Wait(Host& host, std::optional<std::uint64_t> deadlineMs) override {
+    if (!Ready()) return false;
     bool delivered = false;
     do {
       if (display.lost || PendingTerminationSignal() != 0) break;
@@ -437,6 +522,31 @@ class Window final : public Backend {
     redrawPending_ = true;
   }
 
+  // Takes the window from the thread that opened it, once; false when there
+  // is none (Lost then ends the program, with the reason) or the display is
+  // lost.
+  bool Ready() {
+    if (opening_) {
+      if (opener_.joinable()) opener_.join();
+      std::unique_ptr<OpenedWindow> opened = std::move(opening_);
+      if (opened->window) {
+        TakeWindow(*opened);
+        if (pointerResetBy_ && !display.lost) PointerAfterReset(*pointerResetBy_);
+      } else {
+        failure_ = opened->failure;
+        if (!failure_.empty() && failure_.back() == '\n') failure_.pop_back();
+        failed_ = true;
+      }
+    }
+    return !failed_ && !display.lost;
+  }
+
+  void TakeWindow(OpenedWindow& opened) {
+    lease_ = std::move(opened.lease);
+    window_ = std::move(opened.window);
+    StartSignalWatch();
+  }
+
   // A thread that sleeps until a signal to end is noted and then puts an
   // event in SDL's queue, which wakes the wait; without one (no handlers,
   // no thread) the waits look for a signal every kSignalCheckMs.
@@ -479,6 +589,11 @@ class Window final : public Backend {
   // Destroyed in reverse order: the window before SDL.
   std::thread watch_;
   int stopWatch_[2] = {-1, -1};
+  std::unique_ptr<OpenedWindow> opening_;  // while the window is being opened
+  std::thread opener_;
+  bool failed_ = false;  // no window could be opened
+  std::string failure_;  // why, when failed_
+  Host* pointerResetBy_ = nullptr;  // the mouse was reset while opening
   std::unique_ptr<VideoLease> lease_;
   SdlPtr<SDL_Window> window_;
   FramePresenter presenter_;
@@ -488,32 +603,6 @@ class Window final : public Backend {
   bool settled_ = false;  // Settle has run
 };
 
-std::nullptr_t NoWindow(const char* what) {
-  std::cerr << "VELTA: cannot open a window (" << what << ": " << SDL_GetError()
-            << "); --headless runs without one\n";
-  return nullptr;
-}
-
-// SDL's video drivers that show nothing anyone can see. SDL falls back to
-// them when there is no display; they serve only when SDL_VIDEODRIVER asks
-// for them.
-bool InvisibleDriverNotAskedFor() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  return !asked || std::string_view(asked).find(driver) == std::string_view::npos;
-}
-
-// The largest scale up to the requested one at which the window fits the
-// usable area of the first display.
-int FittingScale(int requested) {
-  int scale = std::clamp(requested, 1, kMaxScale);
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
-  while (scale > 1 && (kAspectWidth * scale > usable.w || kAspectHeight * scale > usable.h)) --scale;
-  return scale;
-}
-
 // True when XCOMPOSEFILE names a compose table or ~/.XCompose exists.
 bool UserHasComposeTable() {
   if (std::getenv("XCOMPOSEFILE") != nullptr) return true;
@@ -521,6 +610,15 @@ bool UserHasComposeTable() {
   if (home == nullptr || *home == '\0') return false;
   std::error_code error;
   return std::filesystem::exists(std::filesystem::path(home) / ".XCompose", error);
+}
+
+// Where SDL's start-up runs: beside the program's own start-up, on a thread,
+// when the X display decides alone which video driver SDL takes (no
+// SDL_VIDEODRIVER, DISPLAY set); otherwise before the program starts, so
+// that a missing display is found before anything runs.
+bool OpenedBesideTheProgram() {
+  const char* display = std::getenv("DISPLAY");
+  return std::getenv("SDL_VIDEODRIVER") == nullptr && display != nullptr && *display != '\0';
 }
 
 }  // namespace
@@ -544,27 +642,13 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   // directly on its keyboard layout, never composed, so the system table is
   // left out unless the user chose a compose table of their own.
   if (!UserHasComposeTable()) setenv("XCOMPOSEFILE", "/dev/null", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("video");
-  auto lease = std::make_unique<VideoLease>();
-  if (InvisibleDriverNotAskedFor()) {
-    std::cerr << "VELTA: no display to open a window on (SDL found only its \"" << SDL_GetCurrentVideoDriver()
-              << "\" video driver); --headless runs without one\n";
+  if (OpenedBesideTheProgram()) return std::make_unique<Window>(options);
+  auto opened = std::make_unique<OpenedWindow>();
+  if (!OpenWindow(options, *opened)) {
+    std::cerr << opened->failure;
     return nullptr;
   }
-
-  const int scale = FittingScale(options.scale);
-  // Hidden until its first frame is drawn: no empty window is ever seen.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SdlPtr<SDL_Window> window(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             kAspectWidth * scale, kAspectHeight * scale, flags));
-  if (!window) return NoWindow("window");
-  if (!SDL_GetWindowSurface(window.get())) return NoWindow("surface");
-  SurviveLostDisplay(window.get());
-
-  // The programs draw their own pointer into the picture.
-  if (options.mouse) SDL_ShowCursor(SDL_DISABLE);
-  return std::make_unique<Window>(std::move(lease), std::move(window));
+  return std::make_unique<Window>(std::move(opened));
 }
 
 struct OffscreenPresenter::State {
