@@ -10,6 +10,7 @@
 #include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -224,6 +225,24 @@ int FittingScale(int requested) {
   return scale;
 }
 
+// The window's surface is shared memory new to the process, and its first
+// writing would take a page fault for each page (about 5 ms for 1280×960
+// here, on the way to the first frame); the kernel provides the pages in
+// one go for less (about 3.5 ms). Without MADV_POPULATE_WRITE (Linux before
+// 5.14) the pages come as they are written.
+void PopulateSurface(const SDL_Surface& surface) {
+#ifdef MADV_POPULATE_WRITE
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page <= 0 || !surface.pixels) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(surface.pixels) & ~static_cast<std::uintptr_t>(page - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(surface.pixels) +
+                   static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h);
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)surface;
+#endif
+}
+
 bool OpenWindow(const Options& options, OpenedWindow& opened) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     opened.failure = NoWindow("video");
@@ -245,10 +264,12 @@ bool OpenWindow(const Options& options, OpenedWindow& opened) {
     opened.failure = NoWindow("window");
     return false;
   }
-  if (!SDL_GetWindowSurface(opened.window.get())) {
+  SDL_Surface* surface = SDL_GetWindowSurface(opened.window.get());
+  if (!surface) {
     opened.failure = NoWindow("surface");
     return false;
   }
+  PopulateSurface(*surface);
   SurviveLostDisplay(opened.window.get());
   // The programs draw their own pointer into the picture.
   if (options.mouse) SDL_ShowCursor(SDL_DISABLE);
@@ -263,7 +284,10 @@ class Window final : public Backend {
   // first call that needs it waits for it.
   explicit Window(const Options& options) : opening_(std::make_unique<OpenedWindow>()) {
     try {
-      opener_ = std::thread([options, opened = opening_.get()] { OpenWindow(options, *opened); });
+      opener_ = std::thread([options, opened = opening_.get()] {
+        OpenWindow(options, *opened);
+        SDL_TLSCleanup();  // SDL's error message of this thread goes with it
+      });
     } catch (const std::system_error&) {
       OpenWindow(options, *opening_);
     }
