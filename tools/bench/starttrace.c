@@ -79,7 +79,6 @@ WRAP(int, SDL_InitSubSystem, (Uint32 flags), (flags), 0)
 WRAP(SDL_Window*, SDL_CreateWindow, (const char* t, int x, int y, int w, int h, Uint32 f), (t, x, y, w, h, f), 0)
 WRAP(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * w), (w), 1)
 WRAP(int, SDL_UpdateWindowSurface, (SDL_Window * w), (w), 1)
-WRAP(int, SDL_UpdateWindowSurfaceRects, (SDL_Window * w, const SDL_Rect* r, int n), (w, r, n), 1)
 WRAP(int, SDL_GetDisplayUsableBounds, (int i, SDL_Rect* r), (i, r), 0)
 WRAP(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * w, SDL_SysWMinfo* i), (w, i), 0)
 WRAP(int, SDL_ShowCursor, (int toggle), (toggle), 0)
@@ -88,6 +87,19 @@ WRAP_VOID(SDL_ShowWindow, (SDL_Window * w), (w), 0)
 WRAP_VOID(SDL_SetWindowMinimumSize, (SDL_Window * w, int a, int b), (w, a, b), 0)
 WRAP_VOID(SDL_StartTextInput, (void), (), 0)
 WRAP_VOID(SDL_PumpEvents, (void), (), 1)
+
+/* The rows handed over, as "rows TOP+HEIGHT". */
+int SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* r, int n) {
+  static int count;
+  NEXT(SDL_UpdateWindowSurfaceRects);
+  Start();
+  const double began = NowMs();
+  const int result = next_SDL_UpdateWindowSurfaceRects(w, r, n);
+  char what[96];
+  snprintf(what, sizeof what, "SDL_UpdateWindowSurfaceRects rows %d+%d", n > 0 ? r[0].y : 0, n > 0 ? r[0].h : 0);
+  Note(what, began, &count);
+  return result;
+}
 
 /* Files the program opens itself (libraries SDL loads come through dlopen). */
 static void NoteOpen(const char* path, double began) {
