@@ -497,7 +497,8 @@ class Window final : public Backend {
   }
 
   // The window's events of one batch (shown, exposed, resized …) are
-  // answered with one drawing of the whole frame shown, once there is one.
+  // answered once, when there is a frame: scaled whole again after a new
+  // size, the surface handed over again otherwise.
   void DrawIfPending() {
     if (!presenter_.HasFrame()) return;
     if (redrawPending_) {
