@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -106,13 +107,25 @@ struct VideoLease {
 class FramePresenter {
  public:
   // Composes the frame; false when nothing changed since the last one.
+  // With the same size and palette only the rows whose colour indices
+  // changed, and those the pointer left or came to, are composed again.
   bool Compose(const FrameView& frame, const MouseDevice& mouse) {
     if (frame.width <= 0 || frame.height <= 0 || !frame.pixels || !frame.palette) return false;
-    ComposeFrame(frame, mouse, next_);
     const bool sameSize = frame.width == width_ && frame.height == height_;
-    pending_ = sameSize ? ChangedRows(next_.data(), shown_.data(), width_, height_) : RowBand{0, frame.height - 1};
-    if (!sameSize) whole_ = true;
-    shown_.swap(next_);
+    const Pointer pointer{mouse.PointerVisible(), mouse.X(), mouse.Y()};
+    if (sameSize && std::equal(palette_.begin(), palette_.end(), frame.palette)) {
+      pending_ = ChangedRows(frame.pixels, indices_.data(), width_, height_);
+      if (!(pointer == pointer_)) pending_ = Joined(pending_, Joined(pointer_.Rows(height_), pointer.Rows(height_)));
+      if (!pending_.Empty()) ComposeRows(frame, mouse, pending_.first, pending_.last, shown_.data());
+    } else {
+      ComposeFrame(frame, mouse, next_);
+      pending_ = sameSize ? ChangedRows(next_.data(), shown_.data(), width_, height_) : RowBand{0, frame.height - 1};
+      if (!sameSize) whole_ = true;
+      shown_.swap(next_);
+      std::copy(frame.palette, frame.palette + palette_.size(), palette_.begin());
+    }
+    indices_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+    pointer_ = pointer;
     width_ = frame.width;
     height_ = frame.height;
     return !pending_.Empty() || whole_;
@@ -175,7 +188,21 @@ class FramePresenter {
     return converted_.data();
   }
 
+  // Where the pointer was drawn: visible, and its tip.
+  struct Pointer {
+    bool visible = false;
+    int x = 0, y = 0;
+    bool operator==(const Pointer& o) const { return visible == o.visible && (!visible || (x == o.x && y == o.y)); }
+    RowBand Rows(int height) const {
+      if (!visible) return {};
+      return {std::max(y, 0), std::min(y + kPointerRows - 1, height - 1)};
+    }
+  };
+
   std::vector<std::uint32_t> shown_, next_, converted_;
+  std::vector<Byte> indices_;                // the frame shown, as colour indices
+  std::array<std::uint32_t, 256> palette_{};  // and its palette
+  Pointer pointer_;
   int width_ = 0, height_ = 0;
   RowBand pending_;
   bool whole_ = true;
