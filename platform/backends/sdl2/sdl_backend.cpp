@@ -56,6 +56,11 @@ constexpr int kSignalCheckMs = 200;
 // it reads, the window's watch thread when the server closes the connection.
 struct DisplayState {
   std::atomic<bool> lost = false;
+  // The window over an X display is left, with SDL's video, to the end of
+  // the process, where the server takes it away: destroying it would wait
+  // for the server's answer, and a server that goes meanwhile never gives
+  // it (Xlib would spin for ever).
+  bool leftToTheEnd = false;
   int fd = -1;  // the connection to the X server, or -1
 } display;
 
@@ -81,7 +86,7 @@ void SurviveLostDisplay(SDL_Window* window) {
 
 struct SdlDeleter {
   void operator()(SDL_Window* w) const {
-    if (!display.lost) SDL_DestroyWindow(w);
+    if (!display.lost && !display.leftToTheEnd) SDL_DestroyWindow(w);
   }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -95,7 +100,7 @@ struct VideoLease {
   VideoLease(const VideoLease&) = delete;
   VideoLease& operator=(const VideoLease&) = delete;
   ~VideoLease() {
-    if (display.lost) return;
+    if (display.lost || display.leftToTheEnd) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
@@ -322,6 +327,8 @@ class Window final : public Backend {
   ~Window() override {
     Ready();
     StopSignalWatch();
+    // The backend goes only as the program ends.
+    if (display.fd >= 0) display.leftToTheEnd = true;
     display.fd = -1;
   }
 
