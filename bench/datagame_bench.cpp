@@ -8,6 +8,7 @@
 
 #include "game/velta_main.h"
 #include "platform/run.h"
+#include "whole_game.h"
 
 namespace velta {
 namespace {
@@ -43,6 +44,26 @@ void BM_ThreePlayerDataGame(benchmark::State& state) {
   if (status != 0 || !whole) state.SkipWithError("the game did not run to its end");
 }
 BENCHMARK(BM_ThreePlayerDataGame)->Unit(benchmark::kMillisecond);
+
+// The same game as the window would show it: time per question (a
+// player's turn, one country to guess) and per frame, and the floor of a
+// frame (presenting it alone at 1280×960).
+void BM_ThreePlayerDataGamePerQuestion(benchmark::State& state) {
+  const std::string script = ThreePlayerGame();
+  bench::MeasuredBackend::Totals totals;
+  bench::WholeGame game;
+  long runs = 0;
+  const auto begun = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    game = bench::PlayWholeGame(VeltaProgram(), {"--no-mouse"}, script, totals);
+    ++runs;
+  }
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  if (game.status != 0 || game.trace.find("Хотите повтоpить игpу?") == std::string::npos)
+    state.SkipWithError("the game did not run to its end");
+  bench::ReportWholeGame(state, totals, wallMs, runs, 3);
+}
+BENCHMARK(BM_ThreePlayerDataGamePerQuestion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velta

@@ -18,6 +18,7 @@
 #include "lib/windows/commandbar.h"
 #include "platform/codepage.h"
 #include "platform/run.h"
+#include "whole_game.h"
 
 namespace velta {
 namespace {
@@ -72,6 +73,25 @@ void BM_HardGameOfAsia(benchmark::State& state) {
   if (status != 0 || !whole) state.SkipWithError("the game did not run to its end");
 }
 BENCHMARK(BM_HardGameOfAsia)->Unit(benchmark::kMillisecond);
+
+// The same game as the window would show it: time per question and per
+// frame, and the floor of a frame (presenting it alone at 1280×960).
+void BM_HardGameOfAsiaPerQuestion(benchmark::State& state) {
+  const std::string script = HardGameOfAsia();
+  bench::MeasuredBackend::Totals totals;
+  bench::WholeGame game;
+  long runs = 0;
+  const auto begun = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    game = bench::PlayWholeGame(VeltaProgram(), {"EGA", "--no-mouse"}, script, totals);
+    ++runs;
+  }
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  if (game.status != 0 || game.trace.find("Невеpно") == std::string::npos)
+    state.SkipWithError("the game did not run to its end");
+  bench::ReportWholeGame(state, totals, wallMs, runs, 47);
+}
+BENCHMARK(BM_HardGameOfAsiaPerQuestion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velta

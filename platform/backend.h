@@ -29,6 +29,8 @@ class Backend {
   virtual void PointerAfterReset(Host&) {}
   // The connection to the desktop is gone: nothing can be shown or arrive.
   virtual bool Lost() const { return false; }
+  // What the program says on standard error when it ends for Lost.
+  virtual std::string_view LostMessage() const { return "the connection to the display was lost"; }
   // Whether the program holds changes that ending it now would lose. A
   // backend whose user can close it without the program's exit path (a
   // browser tab) asks the user first while there are.

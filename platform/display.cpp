@@ -36,10 +36,13 @@ constexpr std::array<std::string_view, 16> kArrow = {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-void DrawArrow(int tipX, int tipY, int width, int height, std::vector<std::uint32_t>& out) {
+static_assert(kArrow.size() == kPointerRows);
+
+// The arrow with its tip at (tipX, tipY), on rows first … last only.
+void DrawArrow(int tipX, int tipY, int width, int first, int last, std::uint32_t* out) {
   for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
     int y = tipY + row;
-    if (y < 0 || y >= height) continue;
+    if (y < first || y > last) continue;
     for (int col = 0; col < static_cast<int>(kArrow[row].size()); ++col) {
       int x = tipX + col;
       char c = kArrow[row][col];
@@ -55,15 +58,23 @@ void ComposeFrame(const FrameView& frame, const MouseDevice& mouse, std::vector<
   int width = frame.width > 0 ? frame.width : 0;
   int height = frame.height > 0 ? frame.height : 0;
   std::size_t count = static_cast<std::size_t>(width) * height;
+  if (frame.pixels && frame.palette && height > 0) {
+    out.resize(count);
+    ComposeRows(frame, mouse, 0, height - 1, out.data());
+    return;
+  }
   out.assign(count, kOpaque);
   if (frame.pixels) {
-    for (std::size_t i = 0; i < count; ++i) {
-      Byte index = frame.pixels[i];
-      std::uint32_t rgb = frame.palette ? frame.palette[index] : index * 0x010101u;
-      out[i] = kOpaque | (rgb & 0xFFFFFF);
-    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = kOpaque | (frame.pixels[i] * 0x010101u);
   }
-  if (mouse.PointerVisible()) DrawArrow(mouse.X(), mouse.Y(), width, height, out);
+  if (mouse.PointerVisible() && height > 0) DrawArrow(mouse.X(), mouse.Y(), width, 0, height - 1, out.data());
+}
+
+void ComposeRows(const FrameView& frame, const MouseDevice& mouse, int first, int last, std::uint32_t* out) {
+  const std::size_t begin = static_cast<std::size_t>(first) * frame.width;
+  const std::size_t end = static_cast<std::size_t>(last + 1) * frame.width;
+  for (std::size_t i = begin; i < end; ++i) out[i] = kOpaque | (frame.palette[frame.pixels[i]] & 0xFFFFFF);
+  if (mouse.PointerVisible()) DrawArrow(mouse.X(), mouse.Y(), frame.width, first, last, out);
 }
 
 #ifdef VELTA_HAVE_LIBPNG

@@ -35,6 +35,14 @@ class FrameSource {
 // position when it is visible. `out` is resized to width × height.
 void ComposeFrame(const FrameView& frame, const MouseDevice& mouse, std::vector<std::uint32_t>& out);
 
+// The same for rows first … last only (0 ≤ first ≤ last < height, pixels
+// and palette given), written into `out`, a whole frame of width × height
+// pixels whose other rows are left as they are.
+void ComposeRows(const FrameView& frame, const MouseDevice& mouse, int first, int last, std::uint32_t* out);
+
+// The rows the pointer arrow covers below its tip.
+constexpr int kPointerRows = 16;
+
 // Writes width × height 0xFFRRGGBB pixels as an 8-bit RGB PNG. False on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
 // The same, written uncompressed without libpng (what WritePng does where

@@ -289,7 +289,7 @@ void Host::EndIfStopped() {
   if (signal == 0 && !lost) return;
   if (!exit.StatusForced()) {
     if (signal != 0) *err << "ended by signal " << signal << "\n";
-    else *err << "the connection to the display was lost\n";
+    else *err << backend_->LostMessage() << "\n";
     err->flush();
     exit.ForceStatus(signal != 0 ? SignalStatus(signal) : StatusCode(RunStatus::kFailure));
   }

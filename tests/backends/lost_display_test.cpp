@@ -1,6 +1,8 @@
 // The game in a real window on a private Xvfb, which then goes away: the
 // program must end through its exit path with status 1, within a few
-// seconds, whether the server ends or only the program's window is killed.
+// seconds, whether the server ends or only the program's window is killed;
+// and a signal to end that comes with the server's end still ends it, with
+// the signal's status.
 // Skipped where Xvfb is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -192,8 +194,12 @@ class PrivateXvfb {
 TEST(LostDisplay, TheGameEndsWithStatusOneWhenItsDisplayGoes) {
   const std::optional<fs::path> xvfb = FindInPath("Xvfb");
   if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
-  for (const bool onlyTheWindow : {false, true}) {
-    SCOPED_TRACE(onlyTheWindow ? "the window is killed" : "the server ends");
+  enum class Going { kServer, kWindow, kSignalAndServer };
+  for (const Going going : {Going::kServer, Going::kWindow, Going::kSignalAndServer}) {
+    const bool onlyTheWindow = going == Going::kWindow;
+    SCOPED_TRACE(onlyTheWindow ? "the window is killed"
+                 : going == Going::kServer ? "the server ends"
+                                           : "a signal, and the server ends");
     const fs::path dir = fs::temp_directory_path() / ("velta-lost-display-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     PrivateXvfb server(*xvfb, dir / "xvfb.log");
@@ -237,17 +243,27 @@ TEST(LostDisplay, TheGameEndsWithStatusOneWhenItsDisplayGoes) {
       WaitAtMost(game, std::chrono::milliseconds(0));
       FAIL() << (window == 0 ? "no window named VELTA" : "Enter did not reach the game");
     }
+    if (going == Going::kSignalAndServer) ::kill(game, SIGTERM);
     if (!onlyTheWindow) server.Stop();
 
     const std::optional<int> status = WaitAtMost(game, std::chrono::seconds(5));
     ASSERT_TRUE(status.has_value()) << "the game was still running 5 s after its display went";
     EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
-    if (WIFEXITED(*status)) {
-      EXPECT_EQ(WEXITSTATUS(*status), 1);
+    if (going == Going::kSignalAndServer) {
+      // The signal is noted first: its status, whether or not the loss of
+      // the display was seen as well.
+      if (WIFEXITED(*status)) {
+        EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+      }
+      EXPECT_NE(ReadAll(trace).find("\"ev\":\"exit\",\"code\":143}"), std::string::npos) << ReadAll(trace);
+    } else {
+      if (WIFEXITED(*status)) {
+        EXPECT_EQ(WEXITSTATUS(*status), 1);
+      }
+      EXPECT_NE(ReadAll(dir / "game.log").find("the connection to the display was lost"), std::string::npos)
+          << ReadAll(dir / "game.log");
+      EXPECT_NE(ReadAll(trace).find("\"ev\":\"exit\",\"code\":1}"), std::string::npos) << ReadAll(trace);
     }
-    EXPECT_NE(ReadAll(dir / "game.log").find("the connection to the display was lost"), std::string::npos)
-        << ReadAll(dir / "game.log");
-    EXPECT_NE(ReadAll(trace).find("\"ev\":\"exit\",\"code\":1}"), std::string::npos) << ReadAll(trace);
     server.Stop();
     fs::remove_all(dir);
   }

@@ -84,5 +84,66 @@ TEST(Scaler, ABandOfChangedRowsGivesTheSamePictureAsTheWholeFrame) {
   EXPECT_EQ(wide.Pixel(box.x + box.w - 1, 490) & 0xFFFFFF, 0x0000AAu);
 }
 
+// Only the rows whose colour indices changed, or that the pointer left or
+// came to, are composed again while the size and the palette stay: after
+// each step the picture is the one a fresh presenter makes of the frame.
+TEST(Scaler, ComposingOnlyTheChangedRowsGivesTheWholeFramesPicture) {
+  constexpr int kW = 640, kH = 350;
+  std::vector<Byte> pixels(kW * kH, 1);
+  std::array<std::uint32_t, 256> palette{};
+  palette[1] = 0x0000AA;
+  palette[4] = 0xAA0000;
+  palette[15] = 0xFFFFFF;
+  MouseDevice mouse(true);
+  Regs r;
+  r.ax = 8;  // the range of a 350-line screen
+  r.cx = 0;
+  r.dx = kH - 1;
+  mouse.Call(r);
+  const FrameView view{kW, kH, pixels.data(), palette.data()};
+  OffscreenPresenter incremental(1280, 960);
+  ASSERT_TRUE(incremental.Ok());
+  incremental.Present(view, mouse);
+
+  struct Step {
+    const char* what;
+    void (*change)(std::vector<Byte>&, std::array<std::uint32_t, 256>&, MouseDevice&);
+  };
+  const Step steps[] = {
+      {"a row of the frame", [](auto& px, auto&, auto&) { px[200 * kW + 3] = 15; }},
+      {"the pointer shown",
+       [](auto&, auto&, auto& m) {
+         Regs s;
+         s.ax = 1;
+         m.Call(s);
+         m.MoveTo(100, 120);
+       }},
+      {"the pointer moved down", [](auto&, auto&, auto& m) { m.MoveTo(300, 250); }},
+      {"the pointer at the bottom edge", [](auto&, auto&, auto& m) { m.MoveTo(639, kH - 1); }},
+      {"the pointer and a row far apart",
+       [](auto& px, auto&, auto& m) {
+         m.MoveTo(0, 0);
+         px[340 * kW + 600] = 4;
+       }},
+      {"the pointer hidden",
+       [](auto&, auto&, auto& m) {
+         Regs s;
+         s.ax = 2;
+         m.Call(s);
+       }},
+      {"the palette", [](auto&, auto& pal, auto&) { pal[1] = 0x00AA00; }},
+      {"a row after the palette", [](auto& px, auto&, auto&) { px[10 * kW + 10] = 4; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(pixels, palette, mouse);
+    EXPECT_TRUE(incremental.Present(view, mouse));
+    OffscreenPresenter fresh(1280, 960);
+    ASSERT_TRUE(fresh.Present(view, mouse, true));
+    for (int y = 0; y < 960; ++y)
+      for (int x = 0; x < 1280; x += 2) ASSERT_EQ(incremental.Pixel(x, y), fresh.Pixel(x, y)) << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace velta::platform::sdl2

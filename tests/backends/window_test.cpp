@@ -107,6 +107,38 @@ TEST_F(DummyWindowTest, WaitWithoutInputLastsUntilTheDeadline) {
   EXPECT_TRUE(host_.keys.Empty());
 }
 
+// The one window of the test: SDL numbers its windows on through the run.
+SDL_Window* TheWindow() {
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+bool Hidden(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN) != 0; }
+
+// No one sees the window empty: it is shown with its first frame drawn in
+// it. A program that waits without drawing anything still gets its window.
+TEST_F(DummyWindowTest, TheWindowIsShownWithItsFirstFrame) {
+  SDL_Window* window = TheWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(Hidden(window));
+  EXPECT_FALSE(backend_->Wait(host_, host_.Now()));  // a quick poll: nothing to show yet
+  EXPECT_TRUE(Hidden(window));
+  PresentEgaFrame();
+  EXPECT_FALSE(Hidden(window));
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  const auto* pixels = static_cast<const std::uint32_t*>(surface->pixels);
+  EXPECT_EQ(pixels[240 * (surface->pitch / 4) + 320] & 0xFFFFFF, 0x0000AAu);
+}
+
+TEST_F(DummyWindowTest, AWaitBeforeAnyFrameShowsTheWindow) {
+  SDL_Window* window = TheWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(backend_->Wait(host_, host_.Now() + 5));
+  EXPECT_FALSE(Hidden(window));
+}
+
 TEST_F(DummyWindowTest, KeysAndTextArriveAsPcKeys) {
   Push(KeyDown(SDLK_F1));
   Push(KeyDown(SDLK_a));  // its character comes as text
@@ -216,6 +248,25 @@ TEST(WindowChoiceTest, WithoutADisplayTheProgramEndsAndNamesHeadless) {
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for: it serves
   EXPECT_NE(MakeBackend(WindowOptions()), nullptr);
+}
+
+// With DISPLAY set the window opens while the program starts; when that
+// display cannot be reached the program still ends with status 1 and says
+// why, once.
+TEST(WindowChoiceTest, AnUnreachableDisplayEndsTheProgramAndNamesHeadless) {
+  for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"}) unsetenv(name);
+  setenv("DISPLAY", ":9876", 1);  // no X server listens there
+  ProgramSpec program;
+  program.name = "velta";
+  program.main = [] {
+    for (;;) TheHost().IdleBlock();
+  };
+  ::testing::internal::CaptureStderr();
+  const int status = RunProgram({"velta"}, program, MakeBackend);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(message.find("--headless"), std::string::npos) << message;
+  EXPECT_EQ(message.find("was lost"), std::string::npos) << message;
 }
 
 TEST(WindowChoiceTest, NoVideoGivesNoBackendAndSaysWhy) {

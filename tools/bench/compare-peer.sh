@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures velta side by side with KGeography (Debian's kgeography, a
-# desktop program of the same field) in real windows on a private Xvfb,
-# alternating run by run, and prints medians, ranges and the ratios
-# velta / KGeography:
+# desktop program of the same field) and the floor (tools/bench/xfloor.c, a
+# bare Xlib client that maps a window and fills it) in real windows on a
+# private Xvfb, alternating run by run, and prints medians, ranges, the
+# ratios velta / KGeography and every figure as a multiple of the floor:
 #   - launch → first mapped window, and → first frame (the first moment the
 #     window shows a colour its first screen is known to hold: the title
 #     window's blue for velta, Russia's colour on the world map for
@@ -17,14 +18,14 @@
 #     pixel poll every 0.2 ms (tools/bench/xprobe.c).
 # It also checks that velta, started without a session bus, starts no D-Bus
 # daemon.
-#   tools/bench/compare-peer.sh [RUNS]     (default 5 runs of each, after one
+#   tools/bench/compare-peer.sh [RUNS]     (default 7 runs of each, after one
 #                                           warm-up run of each)
 # Installs kgeography, xvfb, xdotool and the X headers when missing (as
 # root; otherwise it names the command) and builds the release preset.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-runs=${1:-5}
+runs=${1:-7}
 packages=(kgeography xvfb xdotool libx11-dev libxtst-dev dbus cmake g++ make pkg-config libsdl2-dev libpng-dev)
 
 if [ -z "${COMPARE_PEER_SESSION:-}" ]; then
@@ -46,6 +47,7 @@ if [ -z "${COMPARE_PEER_SESSION:-}" ]; then
   cmake --build --preset release -j"$(nproc)" --target velta >/dev/null
   mkdir -p build/release/tools/bench
   cc -O2 -std=c11 -o build/release/tools/bench/xprobe tools/bench/xprobe.c -lX11 -lXtst
+  cc -O2 -std=c11 -o build/release/tools/bench/xfloor tools/bench/xfloor.c -lX11
 
   # velta without a session bus: any D-Bus daemon it started would be its
   # descendant, or a new dbus-daemon or dbus-launch process.
@@ -69,6 +71,7 @@ if [ -z "${COMPARE_PEER_SESSION:-}" ]; then
 fi
 
 xprobe=build/release/tools/bench/xprobe
+xfloor=build/release/tools/bench/xfloor
 velta=build/release/game/velta
 
 work=$(mktemp -d)
@@ -102,6 +105,7 @@ switches() {
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # One run: program name, colour, first action, repeated actions, command.
+# The first action "-" measures only the launch.
 run_one() {
   local name=$1 colour=$2 first=$3 repeated=$4
   shift 4
@@ -113,6 +117,12 @@ run_one() {
   window=$(sed 's/.*window=\([^ ]*\).*/\1/' <<<"$line")
   window_ms=$(sed 's/.*window_ms=\([^ ]*\).*/\1/' <<<"$line")
   frame_ms=$(sed 's/.*frame_ms=\([^ ]*\).*/\1/' <<<"$line")
+  if [ "$first" = - ]; then
+    stop_process "$program_pid"
+    program_pid=
+    echo "$name $window_ms $frame_ms - - - - 0" >>"$work/results"
+    return
+  fi
   sleep 5
   local rss c1 c2
   rss=$(awk '/^VmRSS/ {print $2 / 1024}' "/proc/$program_pid/status")
@@ -138,32 +148,42 @@ done
 
 run_velta() { run_one velta 0000AA@640,480 key:Return@640,480 "$velta_repeated" "$velta"; }
 run_kgeography() { run_one kgeography AFEEEE@1150,150 click@99,112 "$kgeo_repeated" kgeography; }
+run_floor() { run_one floor 0000AA@640,480 - "" "$xfloor"; }
 
 echo "compare-peer: warm-up runs" >&2
 run_velta
 run_kgeography
+run_floor
 : >"$work/results"
 for i in $(seq "$runs"); do
   echo "compare-peer: run $i of $runs" >&2
-  if [ $((i % 2)) -eq 1 ]; then run_velta; run_kgeography; else run_kgeography; run_velta; fi
+  case $((i % 3)) in
+    1) run_velta; run_kgeography; run_floor ;;
+    2) run_kgeography; run_floor; run_velta ;;
+    0) run_floor; run_velta; run_kgeography ;;
+  esac
 done
 
 cat "$work/results" >&2
 echo
-printf '%-34s %22s %22s %8s\n' "$runs runs each, median [range]" "velta" "KGeography" "ratio"
+printf '%-38s %22s %22s %20s %8s %8s %8s\n' "$runs runs each, median [range]" "velta" "KGeography" "floor" \
+  "ratio" "velta/fl" "KGeo/fl"
 column_stats() {  # program, field → "median min max"
-  awk -v p="$1" -v f="$2" '$1 == p && $f != "timeout" {print $f}' "$work/results" | sort -g |
+  awk -v p="$1" -v f="$2" '$1 == p && $f != "timeout" && $f != "-" {print $f}' "$work/results" | sort -g |
     awk '{v[NR] = $1} END {if (NR == 0) {print "- - -"; exit} m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR]}'
 }
 row() {  # label, field, unit
   local a b
   read -r am amin amax <<<"$(column_stats velta "$2")"
   read -r bm bmin bmax <<<"$(column_stats kgeography "$2")"
+  read -r fm fmin fmax <<<"$(column_stats floor "$2")"
   a=$(printf '%.2f [%.2f–%.2f]' "$am" "$amin" "$amax")
   b=$(printf '%.2f [%.2f–%.2f]' "$bm" "$bmin" "$bmax")
-  local ratio
-  ratio=$(awk -v a="$am" -v b="$bm" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}')
-  printf '%-34s %22s %22s %8s\n' "$1 ($3)" "$a" "$b" "$ratio"
+  f=-
+  [ "$fm" = - ] || f=$(printf '%.2f [%.2f–%.2f]' "$fm" "$fmin" "$fmax")
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b != "-" && b > 0) printf "%.2f", a / b; else print "-"}'; }
+  printf '%-38s %22s %22s %20s %8s %8s %8s\n' "$1 ($3)" "$a" "$b" "$f" "$(ratio "$am" "$bm")" \
+    "$(ratio "$am" "$fm")" "$(ratio "$bm" "$fm")"
 }
 row "launch → window" 2 ms
 row "launch → first frame" 3 ms

@@ -8,7 +8,9 @@
  *     RRGGBB (hex, as the screen holds it) — on the window's row and column
  *     through X,Y (pixels from its top left corner) when given, which can be
  *     read far more often than the whole window. Times are milliseconds
- *     from just before fork(). The program is left running.
+ *     from just before fork(), a moment the program finds in its
+ *     environment as XPROBE_LAUNCH_MS (CLOCK_MONOTONIC, ms). The program is
+ *     left running.
  *
  *   xprobe input WINDOW ACTION...
  *     Performs each ACTION through the XTEST extension and prints, one line
@@ -130,6 +132,10 @@ static int Launch(int argc, char** argv) {
     return 1;
   }
   if (pid == 0) {
+    /* The moment of launch, for a trace of the program's own (tools/bench/starttrace.c). */
+    char launched[32];
+    snprintf(launched, sizeof launched, "%.3f", start);
+    setenv("XPROBE_LAUNCH_MS", launched, 1);
     /* The program's output must not hold the caller's pipe open. */
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {

@@ -5,8 +5,11 @@
 
 namespace velta::platform::sdl2 {
 
-RowBand ChangedRows(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+namespace {
+
+template <class Pixel>
+RowBand ChangedRowsOf(const Pixel* a, const Pixel* b, int width, int height) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Pixel);
   auto differs = [&](int y) {
     const std::size_t at = static_cast<std::size_t>(y) * width;
     return std::memcmp(a + at, b + at, rowBytes) != 0;
@@ -20,6 +23,22 @@ RowBand ChangedRows(const std::uint32_t* a, const std::uint32_t* b, int width, i
   while (last > y && !differs(last)) --last;
   band.last = last;
   return band;
+}
+
+}  // namespace
+
+RowBand ChangedRows(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
+  return ChangedRowsOf(a, b, width, height);
+}
+
+RowBand ChangedRows(const std::uint8_t* a, const std::uint8_t* b, int width, int height) {
+  return ChangedRowsOf(a, b, width, height);
+}
+
+RowBand Joined(RowBand a, RowBand b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.first, b.first), std::max(a.last, b.last)};
 }
 
 OutputRows BoxScaler::Scale(const std::uint32_t* frame, int frameWidth, int frameHeight, RowBand band,

@@ -24,9 +24,13 @@ struct RowBand {
   bool Empty() const { return first > last; }
 };
 
-// The rows in which two frames of width × height pixels differ, as one band
-// from the first to the last of them.
+// The rows in which two frames of width × height pixels (composed, or
+// colour indices) differ, as one band from the first to the last of them.
 RowBand ChangedRows(const std::uint32_t* a, const std::uint32_t* b, int width, int height);
+RowBand ChangedRows(const std::uint8_t* a, const std::uint8_t* b, int width, int height);
+
+// The smallest band holding both.
+RowBand Joined(RowBand a, RowBand b);
 
 // Output rows top … bottom − 1.
 struct OutputRows {

@@ -1,16 +1,20 @@
 // The window: the frame is composed with the pointer into 0xFFRRGGBB pixels
 // and scaled, nearest-neighbour, into the largest 4:3 box of the window's
-// surface, only the rows that changed since the last frame. Waiting blocks
-// in SDL's event queue until input or the deadline, so it costs no CPU.
+// surface, only the rows that changed since the last frame. The window is
+// created hidden and shown with its first frame already drawn. Waiting
+// blocks in SDL's event queue until input or the deadline, so it costs no
+// CPU.
 #include "platform/backends/sdl2/sdl_backend.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -52,6 +57,11 @@ constexpr int kSignalCheckMs = 200;
 // it reads, the window's watch thread when the server closes the connection.
 struct DisplayState {
   std::atomic<bool> lost = false;
+  // The window over an X display is left, with SDL's video, to the end of
+  // the process, where the server takes it away: destroying it would wait
+  // for the server's answer, and a server that goes meanwhile never gives
+  // it (Xlib would spin for ever).
+  bool leftToTheEnd = false;
   int fd = -1;  // the connection to the X server, or -1
 } display;
 
@@ -77,7 +87,7 @@ void SurviveLostDisplay(SDL_Window* window) {
 
 struct SdlDeleter {
   void operator()(SDL_Window* w) const {
-    if (!display.lost) SDL_DestroyWindow(w);
+    if (!display.lost && !display.leftToTheEnd) SDL_DestroyWindow(w);
   }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -91,7 +101,7 @@ struct VideoLease {
   VideoLease(const VideoLease&) = delete;
   VideoLease& operator=(const VideoLease&) = delete;
   ~VideoLease() {
-    if (display.lost) return;
+    if (display.lost || display.leftToTheEnd) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
@@ -103,13 +113,25 @@ struct VideoLease {
 class FramePresenter {
  public:
   // Composes the frame; false when nothing changed since the last one.
+  // With the same size and palette only the rows whose colour indices
+  // changed, and those the pointer left or came to, are composed again.
   bool Compose(const FrameView& frame, const MouseDevice& mouse) {
     if (frame.width <= 0 || frame.height <= 0 || !frame.pixels || !frame.palette) return false;
-    ComposeFrame(frame, mouse, next_);
     const bool sameSize = frame.width == width_ && frame.height == height_;
-    pending_ = sameSize ? ChangedRows(next_.data(), shown_.data(), width_, height_) : RowBand{0, frame.height - 1};
-    if (!sameSize) whole_ = true;
-    shown_.swap(next_);
+    const Pointer pointer{mouse.PointerVisible(), mouse.X(), mouse.Y()};
+    if (sameSize && std::equal(palette_.begin(), palette_.end(), frame.palette)) {
+      pending_ = ChangedRows(frame.pixels, indices_.data(), width_, height_);
+      if (!(pointer == pointer_)) pending_ = Joined(pending_, Joined(pointer_.Rows(height_), pointer.Rows(height_)));
+      if (!pending_.Empty()) ComposeRows(frame, mouse, pending_.first, pending_.last, shown_.data());
+    } else {
+      ComposeFrame(frame, mouse, next_);
+      pending_ = sameSize ? ChangedRows(next_.data(), shown_.data(), width_, height_) : RowBand{0, frame.height - 1};
+      if (!sameSize) whole_ = true;
+      shown_.swap(next_);
+      std::copy(frame.palette, frame.palette + palette_.size(), palette_.begin());
+    }
+    indices_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+    pointer_ = pointer;
     width_ = frame.width;
     height_ = frame.height;
     return !pending_.Empty() || whole_;
@@ -172,7 +194,21 @@ class FramePresenter {
     return converted_.data();
   }
 
+  // Where the pointer was drawn: visible, and its tip.
+  struct Pointer {
+    bool visible = false;
+    int x = 0, y = 0;
+    bool operator==(const Pointer& o) const { return visible == o.visible && (!visible || (x == o.x && y == o.y)); }
+    RowBand Rows(int height) const {
+      if (!visible) return {};
+      return {std::max(y, 0), std::min(y + kPointerRows - 1, height - 1)};
+    }
+  };
+
   std::vector<std::uint32_t> shown_, next_, converted_;
+  std::vector<Byte> indices_;                // the frame shown, as colour indices
+  std::array<std::uint32_t, 256> palette_{};  // and its palette
+  Pointer pointer_;
   int width_ = 0, height_ = 0;
   RowBand pending_;
   bool whole_ = true;
@@ -189,14 +225,111 @@ std::optional<int> DriverButton(Uint8 sdlButton) {
   }
 }
 
+// SDL's video subsystem and the hidden window with its surface, or the
+// message that says why there is none.
+struct OpenedWindow {
+  std::unique_ptr<VideoLease> lease;
+  SdlPtr<SDL_Window> window;
+  std::string failure;
+};
+
+std::string NoWindow(const char* what) {
+  return std::string("VELTA: cannot open a window (") + what + ": " + SDL_GetError() +
+         "); --headless runs without one\n";
+}
+
+// SDL's video drivers that show nothing anyone can see. SDL falls back to
+// them when there is no display; they serve only when SDL_VIDEODRIVER asks
+// for them.
+bool InvisibleDriverNotAskedFor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || std::string_view(asked).find(driver) == std::string_view::npos;
+}
+
+// The largest scale up to the requested one at which the window fits the
+// usable area of the first display.
+int FittingScale(int requested) {
+  int scale = std::clamp(requested, 1, kMaxScale);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+  while (scale > 1 && (kAspectWidth * scale > usable.w || kAspectHeight * scale > usable.h)) --scale;
+  return scale;
+}
+
+// The window's surface is shared memory new to the process, and its first
+// writing would take a page fault for each page (about 5 ms for 1280×960
+// here, on the way to the first frame); the kernel provides the pages in
+// one go for less (about 3.5 ms). Without MADV_POPULATE_WRITE (Linux before
+// 5.14) the pages come as they are written.
+void PopulateSurface(const SDL_Surface& surface) {
+#ifdef MADV_POPULATE_WRITE
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page <= 0 || !surface.pixels) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(surface.pixels) & ~static_cast<std::uintptr_t>(page - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(surface.pixels) +
+                   static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h);
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)surface;
+#endif
+}
+
+bool OpenWindow(const Options& options, OpenedWindow& opened) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    opened.failure = NoWindow("video");
+    return false;
+  }
+  opened.lease = std::make_unique<VideoLease>();
+  if (InvisibleDriverNotAskedFor()) {
+    opened.failure = std::string("VELTA: no display to open a window on (SDL found only its \"") +
+                     SDL_GetCurrentVideoDriver() + "\" video driver); --headless runs without one\n";
+    return false;
+  }
+  const int scale = FittingScale(options.scale);
+  // Hidden until its first frame is drawn: no empty window is ever seen.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  opened.window.reset(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kAspectWidth * scale, kAspectHeight * scale, flags));
+  if (!opened.window) {
+    opened.failure = NoWindow("window");
+    return false;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(opened.window.get());
+  if (!surface) {
+    opened.failure = NoWindow("surface");
+    return false;
+  }
+  PopulateSurface(*surface);
+  SurviveLostDisplay(opened.window.get());
+  // The programs draw their own pointer into the picture.
+  if (options.mouse) SDL_ShowCursor(SDL_DISABLE);
+  return true;
+}
+
 class Window final : public Backend {
  public:
-  Window(std::unique_ptr<VideoLease> lease, SdlPtr<SDL_Window> window)
-      : lease_(std::move(lease)), window_(std::move(window)) {
-    StartSignalWatch();
+  // Over a window opened already.
+  explicit Window(std::unique_ptr<OpenedWindow> opened) { TakeWindow(*opened); }
+  // Opens the window on a thread of its own, while the program starts; the
+  // first call that needs it waits for it.
+  explicit Window(const Options& options) : opening_(std::make_unique<OpenedWindow>()) {
+    try {
+      opener_ = std::thread([options, opened = opening_.get()] {
+        OpenWindow(options, *opened);
+        SDL_TLSCleanup();  // SDL's error message of this thread goes with it
+      });
+    } catch (const std::system_error&) {
+      OpenWindow(options, *opening_);
+    }
   }
   ~Window() override {
+    Ready();
     StopSignalWatch();
+    // The backend goes only as the program ends.
+    if (display.fd >= 0) display.leftToTheEnd = true;
     display.fd = -1;
   }
 
@@ -205,15 +338,24 @@ class Window final : public Backend {
   // the script and which never wait in the backend; what was pumped stays
   // queued for the next Wait.
   void Present(const FrameView& frame, const MouseDevice& mouse) override {
-    if (display.lost) return;
+    if (!Ready()) return;
     if (presenter_.Compose(frame, mouse)) Show();
+    if (!shown_) return;
+    if (!settled_) Settle();
     SDL_PumpEvents();
   }
 
-  bool Lost() const override { return display.lost; }
+  bool Lost() const override { return display.lost || failed_; }
+  // The window that could not be opened says why, as when it is opened
+  // before the program starts.
+  std::string_view LostMessage() const override {
+    return failed_ ? std::string_view(failure_) : Backend::LostMessage();
+  }
 
+  // SDL's audio is started only once the opening thread has finished with
+  // SDL: its start-up is not to be run on two threads at once.
   std::unique_ptr<Speech> OpenSpeech(std::ostream& err) override {
-    if (display.lost) return nullptr;
+    if (!Ready()) return nullptr;
     return OpenSdlSpeech(err);
   }
 
@@ -223,7 +365,13 @@ class Window final : public Backend {
   // centre, it would lie over a centred menu and take its marker from the
   // keys, unseen by a player whose pointer is elsewhere.
   void PointerAfterReset(Host& host) override {
-    if (display.lost) return;
+    // While the window is being opened the pointer is put in place once
+    // it is there, before the first frame is drawn.
+    if (opening_) {
+      pointerResetBy_ = &host;
+      return;
+    }
+    if (!Ready()) return;
     int x = 0, y = 0;
     if (SDL_GetMouseFocus() == window_.get()) {
       SDL_GetMouseState(&x, &y);
@@ -242,6 +390,7 @@ class Window final : public Backend {
   // short waits of polling loops stay cheap. The wait ends early when a
   // signal to end arrives or the display is lost.
   bool Wait(Host& host, std::optional<std::uint64_t> deadlineMs) override {
+    if (!Ready()) return false;
     bool delivered = false;
     do {
       if (display.lost || PendingTerminationSignal() != 0) break;
@@ -257,6 +406,10 @@ class Window final : public Backend {
       // Over X the wait sleeps on the connection itself, so that its end is
       // seen: SDL's own wait would find a broken connection readable again
       // and again, at full speed, and never return without a deadline.
+      // A program that waits before it has drawn anything still has its
+      // window, black.
+      if (timeout != 0 && !shown_) Reveal();
+      if (timeout != 0 && !settled_) Settle();
       if (display.fd >= 0 && timeout != 0) {
         if (!SleepOnConnection(timeout)) break;
         timeout = 0;
@@ -368,13 +521,17 @@ class Window final : public Backend {
     return true;
   }
 
+  // A new size needs the frame scaled again; the other events only need
+  // the surface, which still holds the frame shown, handed over again.
   void Redraw(const SDL_WindowEvent& window) {
     switch (window.event) {
-      case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        redrawPending_ = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
-        redrawPending_ = true;
+        exposePending_ = true;
         break;
       default:
         break;
@@ -382,27 +539,79 @@ class Window final : public Backend {
   }
 
   // The window's events of one batch (shown, exposed, resized …) are
-  // answered with one drawing of the whole frame shown, once there is one.
+  // answered once, when there is a frame: scaled whole again after a new
+  // size, the surface handed over again otherwise.
   void DrawIfPending() {
-    if (!redrawPending_ || !presenter_.HasFrame()) return;
-    redrawPending_ = false;
-    presenter_.WholeNext();
-    Show();
+    if (!presenter_.HasFrame()) return;
+    if (redrawPending_) {
+      redrawPending_ = exposePending_ = false;
+      presenter_.WholeNext();
+      Show();
+    } else if (exposePending_) {
+      exposePending_ = false;
+      if (SDL_GetWindowSurface(window_.get())) SDL_UpdateWindowSurface(window_.get());
+    }
   }
 
-  // Draws into the window's surface and hands the rows drawn to the desktop.
+  // Draws into the window's surface and hands the rows drawn to the
+  // desktop; the first time, the window is shown with the whole of it.
   void Show() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     const OutputRows rows = presenter_.Draw(surface);
     if (!surface || rows.bottom <= rows.top) return;
+    if (!shown_) {
+      Reveal();
+      SDL_UpdateWindowSurface(window_.get());
+      return;
+    }
     const SDL_Rect changed{0, rows.top, surface->w, rows.bottom - rows.top};
     SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
+  }
+
+  // Maps the window (SDL waits until the desktop has mapped it).
+  void Reveal() {
+    shown_ = true;
+    SDL_ShowWindow(window_.get());
+  }
+
+  // What the first frame does not need, done once it is on the screen: the
+  // smallest size the desktop may give the window, and the desktop's text
+  // input (the input method), whose first characters come only after a key.
+  void Settle() {
+    settled_ = true;
+    SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
+    SDL_StartTextInput();
   }
 
   void ToggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redrawPending_ = true;
+  }
+
+  // Takes the window from the thread that opened it, once; false when there
+  // is none (Lost then ends the program, with the reason) or the display is
+  // lost.
+  bool Ready() {
+    if (opening_) {
+      if (opener_.joinable()) opener_.join();
+      std::unique_ptr<OpenedWindow> opened = std::move(opening_);
+      if (opened->window) {
+        TakeWindow(*opened);
+        if (pointerResetBy_ && !display.lost) PointerAfterReset(*pointerResetBy_);
+      } else {
+        failure_ = opened->failure;
+        if (!failure_.empty() && failure_.back() == '\n') failure_.pop_back();
+        failed_ = true;
+      }
+    }
+    return !failed_ && !display.lost;
+  }
+
+  void TakeWindow(OpenedWindow& opened) {
+    lease_ = std::move(opened.lease);
+    window_ = std::move(opened.window);
+    StartSignalWatch();
   }
 
   // A thread that sleeps until a signal to end is noted and then puts an
@@ -447,37 +656,19 @@ class Window final : public Backend {
   // Destroyed in reverse order: the window before SDL.
   std::thread watch_;
   int stopWatch_[2] = {-1, -1};
+  std::unique_ptr<OpenedWindow> opening_;  // while the window is being opened
+  std::thread opener_;
+  bool failed_ = false;  // no window could be opened
+  std::string failure_;  // why, when failed_
+  Host* pointerResetBy_ = nullptr;  // the mouse was reset while opening
   std::unique_ptr<VideoLease> lease_;
   SdlPtr<SDL_Window> window_;
   FramePresenter presenter_;
   bool redrawPending_ = false;
+  bool exposePending_ = false;
+  bool shown_ = false;    // the window is mapped
+  bool settled_ = false;  // Settle has run
 };
-
-std::nullptr_t NoWindow(const char* what) {
-  std::cerr << "VELTA: cannot open a window (" << what << ": " << SDL_GetError()
-            << "); --headless runs without one\n";
-  return nullptr;
-}
-
-// SDL's video drivers that show nothing anyone can see. SDL falls back to
-// them when there is no display; they serve only when SDL_VIDEODRIVER asks
-// for them.
-bool InvisibleDriverNotAskedFor() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  return !asked || std::string_view(asked).find(driver) == std::string_view::npos;
-}
-
-// The largest scale up to the requested one at which the window fits the
-// usable area of the first display.
-int FittingScale(int requested) {
-  int scale = std::clamp(requested, 1, kMaxScale);
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
-  while (scale > 1 && (kAspectWidth * scale > usable.w || kAspectHeight * scale > usable.h)) --scale;
-  return scale;
-}
 
 // True when XCOMPOSEFILE names a compose table or ~/.XCompose exists.
 bool UserHasComposeTable() {
@@ -486,6 +677,15 @@ bool UserHasComposeTable() {
   if (home == nullptr || *home == '\0') return false;
   std::error_code error;
   return std::filesystem::exists(std::filesystem::path(home) / ".XCompose", error);
+}
+
+// Where SDL's start-up runs: beside the program's own start-up, on a thread,
+// when the X display decides alone which video driver SDL takes (no
+// SDL_VIDEODRIVER, DISPLAY set); otherwise before the program starts, so
+// that a missing display is found before anything runs.
+bool OpenedBesideTheProgram() {
+  const char* display = std::getenv("DISPLAY");
+  return std::getenv("SDL_VIDEODRIVER") == nullptr && display != nullptr && *display != '\0';
 }
 
 }  // namespace
@@ -509,28 +709,13 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
   // directly on its keyboard layout, never composed, so the system table is
   // left out unless the user chose a compose table of their own.
   if (!UserHasComposeTable()) setenv("XCOMPOSEFILE", "/dev/null", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow("video");
-  auto lease = std::make_unique<VideoLease>();
-  if (InvisibleDriverNotAskedFor()) {
-    std::cerr << "VELTA: no display to open a window on (SDL found only its \"" << SDL_GetCurrentVideoDriver()
-              << "\" video driver); --headless runs without one\n";
+  if (OpenedBesideTheProgram()) return std::make_unique<Window>(options);
+  auto opened = std::make_unique<OpenedWindow>();
+  if (!OpenWindow(options, *opened)) {
+    std::cerr << opened->failure;
     return nullptr;
   }
-
-  const int scale = FittingScale(options.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SdlPtr<SDL_Window> window(SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             kAspectWidth * scale, kAspectHeight * scale, flags));
-  if (!window) return NoWindow("window");
-  if (!SDL_GetWindowSurface(window.get())) return NoWindow("surface");
-  SurviveLostDisplay(window.get());
-
-  SDL_SetWindowMinimumSize(window.get(), kMinimumWidth, kMinimumHeight);
-  // The programs draw their own pointer into the picture.
-  if (options.mouse) SDL_ShowCursor(SDL_DISABLE);
-  SDL_StartTextInput();
-  return std::make_unique<Window>(std::move(lease), std::move(window));
+  return std::make_unique<Window>(std::move(opened));
 }
 
 struct OffscreenPresenter::State {

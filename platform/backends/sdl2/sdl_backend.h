@@ -11,8 +11,11 @@
 namespace velta::platform::sdl2 {
 
 // A window titled "VELTA" of 640·scale × 480·scale (smaller when the
-// display is smaller), or full screen. nullptr, with a message on standard
-// error, when SDL cannot open one.
+// display is smaller), or full screen, shown with its first frame. nullptr,
+// with a message on standard error, when SDL cannot open one. Over an X
+// display (DISPLAY set, no SDL_VIDEODRIVER) it is opened on a thread while
+// the program starts, and a display that cannot be reached is reported by
+// the backend's Lost and LostMessage instead.
 std::unique_ptr<Backend> MakeSdlBackend(const Options& options);
 
 // The window's presentation path (compose, find the rows that changed,
