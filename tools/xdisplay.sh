@@ -25,6 +25,17 @@ start_private_xvfb() {
   export DISPLAY=":$display"
 }
 
+# start_measuring NAME: a scratch folder (work), a private Xvfb (as
+# start_private_xvfb NAME) and, when the script ends, the program it started
+# last (program_pid) and Xvfb ended and the folder removed.
+start_measuring() {
+  work=$(mktemp -d)
+  xvfb_pid=
+  program_pid=
+  trap 'stop_process "$program_pid"; stop_process "$xvfb_pid"; rm -rf "$work"' EXIT
+  start_private_xvfb "$1"
+}
+
 # stop_process PID: ends a process the script started; nothing for "".
 stop_process() {
   if [ -n "${1:-}" ]; then

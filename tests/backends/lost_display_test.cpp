@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/backends/spawned.h"
+
 // After the test framework, whose names Xlib's macros (None, Bool) would take.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,6 +32,9 @@
 
 
 namespace {
+
+using velta::testing::ReadAll;
+using velta::testing::Spawn;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -44,27 +49,6 @@ std::optional<fs::path> FindInPath(const std::string& name) {
   return std::nullopt;
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Starts `argv` with `env`, its standard output and error going to `log`.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> args, vars;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& v : env) vars.push_back(const_cast<char*>(v.c_str()));
-  args.push_back(nullptr);
-  vars.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), vars.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 // Waits at most `limit` for the process to end; its wait status, or nullopt
 // (the process is then killed and reaped).

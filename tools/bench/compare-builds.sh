@@ -16,17 +16,8 @@ out=build/release/tools/bench
 mkdir -p "$out"
 cc -O2 -std=c11 -o "$out/xprobe" tools/bench/xprobe.c -lX11 -lXtst
 
-work=$(mktemp -d)
 . tools/xdisplay.sh
-xvfb_pid=
-program_pid=
-cleanup() {
-  stop_process "$program_pid"
-  stop_process "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_private_xvfb compare-builds
+start_measuring compare-builds
 export HOME="$work"
 
 one() {  # name, program

@@ -74,17 +74,8 @@ xprobe=build/release/tools/bench/xprobe
 xfloor=build/release/tools/bench/xfloor
 velta=build/release/game/velta
 
-work=$(mktemp -d)
 . tools/xdisplay.sh
-xvfb_pid=
-program_pid=
-cleanup() {
-  stop_process "$program_pid"
-  stop_process "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_private_xvfb compare-peer
+start_measuring compare-peer
 
 # KGeography opens the world map through its configuration file.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"

@@ -19,17 +19,8 @@ cc -O2 -std=c11 -o "$out/xprobe" tools/bench/xprobe.c -lX11 -lXtst
 # shellcheck disable=SC2046  # the flags are words
 cc -O2 -shared -fPIC $(pkg-config --cflags sdl2) -o "$out/starttrace.so" tools/bench/starttrace.c -ldl
 
-work=$(mktemp -d)
 . tools/xdisplay.sh
-xvfb_pid=
-program_pid=
-cleanup() {
-  stop_process "$program_pid"
-  stop_process "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_private_xvfb startup-trace
+start_measuring startup-trace
 export HOME="$work"
 
 one() {
