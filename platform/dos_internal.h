@@ -41,6 +41,7 @@ struct FolderEntry {
 };
 // What a host directory holds.
 struct FolderListing {
+  bool whole = false;                // the whole directory was read
   std::vector<FolderEntry> entries;  // every entry but "." and "..", in the host's order
   // The entries DOS can see, one per DOS name (the smallest host name wins
   // when several fold to the same one), sorted by DOS name.

@@ -143,18 +143,16 @@ ListingCache& Listings() {
   return cache;
 }
 
-// Reads the host directory `hostDir`; `complete` tells whether the whole
-// of it was read.
-std::shared_ptr<const FolderListing> ReadFolder(const std::string& hostDir, bool& complete) {
+// Reads the host directory `hostDir`.
+std::shared_ptr<const FolderListing> ReadFolder(const std::string& hostDir) {
   auto listing = std::make_shared<FolderListing>();
-  complete = false;
   DIR* dir = ::opendir(hostDir.c_str());
   if (dir == nullptr) return listing;
   for (;;) {
     errno = 0;
     const dirent* e = ::readdir(dir);
     if (e == nullptr) {
-      complete = errno == 0;
+      listing->whole = errno == 0;
       break;
     }
     std::string name = e->d_name;
@@ -189,10 +187,9 @@ std::shared_ptr<const FolderListing> ListFolder(const std::string& hostDir) {
   }
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  bool complete = false;
-  std::shared_ptr<const FolderListing> listing = ReadFolder(hostDir, complete);
+  std::shared_ptr<const FolderListing> listing = ReadFolder(hostDir);
   ++cache.reads;
-  if (isFolder && complete && Nanoseconds(now) - std::min(state.modified, state.changed) >= cache.settle.count()) {
+  if (isFolder && listing->whole && Nanoseconds(now) - std::min(state.modified, state.changed) >= cache.settle.count()) {
     if (cache.kept.size() >= kMostListingsKept) cache.kept.clear();
     cache.kept[hostDir] = KeptListing{state, listing};
   } else {
