@@ -189,7 +189,8 @@ std::shared_ptr<const FolderListing> ListFolder(const std::string& hostDir) {
   ::clock_gettime(CLOCK_REALTIME, &now);
   std::shared_ptr<const FolderListing> listing = ReadFolder(hostDir);
   ++cache.reads;
-  if (isFolder && listing->whole && Nanoseconds(now) - std::min(state.modified, state.changed) >= cache.settle.count()) {
+  const std::int64_t unchangedFor = Nanoseconds(now) - std::min(state.modified, state.changed);
+  if (isFolder && listing->whole && unchangedFor >= cache.settle.count()) {
     if (cache.kept.size() >= kMostListingsKept) cache.kept.clear();
     cache.kept[hostDir] = KeptListing{state, listing};
   } else {
