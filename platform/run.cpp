@@ -109,7 +109,7 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
 }  // namespace detail
 
 ProgramHelp HelpOf(const ProgramSpec& program) {
-  return program.help ? *program.help : CommonHelp(program.name);
+  return program.help ? program.help() : CommonHelp(program.name);
 }
 
 int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend) {
