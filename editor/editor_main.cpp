@@ -232,7 +232,7 @@ void EditFile() {
 
 platform::ProgramSpec VeltaedProgram() {
   return {"veltaed", [](platform::Host& host) { driver::Driver::InstallResident(host); }, RunEditor,
-          VeltaedHelp(), "Редактор данных VELTA"};
+          VeltaedHelp, "Редактор данных VELTA"};
 }
 
 }  // namespace velta

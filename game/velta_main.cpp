@@ -134,7 +134,7 @@ void VeltaMain() {
 }
 
 platform::ProgramSpec VeltaProgram() {
-  return {"velta", [](platform::Host& host) { driver::Driver::InstallResident(host); }, VeltaMain, VeltaHelp()};
+  return {"velta", [](platform::Host& host) { driver::Driver::InstallResident(host); }, VeltaMain, VeltaHelp};
 }
 
 }  // namespace velta

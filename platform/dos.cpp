@@ -199,6 +199,7 @@ std::optional<std::vector<Byte>> Dos::ReadFile(std::string_view dosPath, int& er
 }
 
 int Dos::WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes) {
+  const ForgetListingsAfter forget;
   ResolvedPath r;
   if (int error = ResolveDosPath(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty()) return DosError::kAccessDenied;
@@ -210,6 +211,7 @@ int Dos::WriteFile(std::string_view dosPath, const std::vector<Byte>& bytes) {
 }
 
 int Dos::CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes) {
+  const ForgetListingsAfter forget;
   ResolvedPath r;
   if (int error = ResolveDosPath(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty()) return DosError::kAccessDenied;
@@ -219,6 +221,7 @@ int Dos::CreateNew(std::string_view dosPath, const std::vector<Byte>& bytes) {
 }
 
 int Dos::CreateTemporary(std::string_view dosPath) {
+  const ForgetListingsAfter forget;
   ResolvedPath r;
   if (int error = ResolveDosPath(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty()) return DosError::kAccessDenied;
@@ -238,6 +241,7 @@ int Dos::CreateTemporary(std::string_view dosPath) {
 }
 
 void Dos::LetGo(const std::string& hostPath, bool erase) {
+  const ForgetListingsAfter forget;
   auto it = held_.find(hostPath);
   if (it == held_.end()) return;
   struct stat st;
@@ -256,6 +260,7 @@ void Dos::EraseTemporaryFiles() {
 // With a user folder, erasing a name takes the user's file away and hides
 // the drive's own file of that name for the rest of the run.
 int Dos::Erase(std::string_view dosPath) {
+  const ForgetListingsAfter forget;
   ResolvedPath r;
   if (int error = ResolveDosPath(drives_, current_, dosPath, false, r)) return error;
   if (r.name.empty()) return DosError::kAccessDenied;
@@ -282,6 +287,7 @@ int Dos::Erase(std::string_view dosPath) {
 // With a user folder, the renamed file lands there: a file of the drive's
 // own folder is copied and its old name hidden for the rest of the run.
 int Dos::Rename(std::string_view from, std::string_view to) {
+  const ForgetListingsAfter forget;
   ResolvedPath source, target;
   if (int error = ResolveMoveNames(drives_, current_, from, to, source, target)) return error;
   if (target.entry) return DosError::kAccessDenied;
@@ -321,7 +327,8 @@ int Dos::FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) const {
     ResolvedPath layer = dir;
     if (LocateOnHost(root, layer) != DosError::kNone) return;
     if (ownFolder && !drive.userDir.empty()) rec.shippedDir = layer.hostDir;
-    for (const HostEntry& e : ListVisible(layer.hostDir)) {
+    const std::shared_ptr<const FolderListing> listing = ListFolder(layer.hostDir);
+    for (const HostEntry& e : listing->visible) {
       if (!MatchDosPattern(namePattern, e.dosName)) continue;
       layer.name = e.dosName;
       if (ownFolder && drive.hidden.count(HiddenKey(layer))) continue;

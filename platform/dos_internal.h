@@ -3,7 +3,10 @@
 // user's folder laid over it, and the host file calls that answer DOS
 // error codes.
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,10 +32,45 @@ struct HostEntry {
   std::string dosName;
   std::string hostName;
 };
-// The entries of a host directory that DOS can see, one per DOS name (the
-// smallest host name wins when several fold to the same one), sorted by
-// DOS name.
-std::vector<HostEntry> ListVisible(const std::string& hostDir);
+// An entry of a host directory as the host lists it: its name and its type
+// as the listing gives it (DT_DIR, DT_REG, DT_LNK …; DT_UNKNOWN where the
+// file system does not say).
+struct FolderEntry {
+  std::string name;
+  unsigned char type = 0;
+};
+// What a host directory holds.
+struct FolderListing {
+  bool whole = false;                // the whole directory was read
+  std::vector<FolderEntry> entries;  // every entry but "." and "..", in the host's order
+  // The entries DOS can see, one per DOS name (the smallest host name wins
+  // when several fold to the same one), sorted by DOS name.
+  std::vector<HostEntry> visible;
+};
+// The listing of a host directory (empty when it cannot be read). A
+// listing is kept and given again while the directory is unchanged: the
+// same folder (device and inode) with the same times of its last change,
+// size and links, as stat gives them; every addition, removal or rename of
+// an entry changes its times. A directory changed less than
+// a settling time (3 s; none in the browser) before it is listed is listed again each time, as
+// a change in the same tick of the file system's clock would leave its
+// times as they were.
+std::shared_ptr<const FolderListing> ListFolder(const std::string& hostDir);
+// Drops every kept listing. Every operation that adds, removes or renames
+// an entry calls it (ForgetListingsAfter), so that what this program
+// changed is seen at once whatever the file system's clock.
+void ForgetListings();
+struct ForgetListingsAfter {
+  ForgetListingsAfter() = default;
+  ForgetListingsAfter(const ForgetListingsAfter&) = delete;
+  ForgetListingsAfter& operator=(const ForgetListingsAfter&) = delete;
+  ~ForgetListingsAfter() { ForgetListings(); }
+};
+// Sets how long a directory must have been left unchanged for its listing
+// to be kept (tests); returns the time it replaces.
+std::chrono::nanoseconds SetListingSettleTime(std::chrono::nanoseconds settle);
+// How many times a host directory was read so far (tests).
+std::uint64_t FolderReads();
 // The host name of the entry of `hostDir` whose DOS name is `dosName`.
 std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName);
 std::string Join(const std::string& dir, std::string_view name);

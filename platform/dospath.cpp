@@ -1,11 +1,16 @@
 // Drives and DOS paths: a DOS path resolved to its host path over the
 // drive's folder and the user's folder laid over it.
+#include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
@@ -87,24 +92,130 @@ int LocateOnDrive(const Drive& d, ResolvedPath& out) {
   return DosError::kNone;
 }
 
+// How long a folder must have been left unchanged before its listing is
+// kept. A change gives the folder the time of the file system's clock,
+// which moves in ticks (of milliseconds, of 2 s on FAT): a change in the
+// tick of the listing could leave its times as they were.
+#ifdef __EMSCRIPTEN__
+// The page's file system is the tab's own memory: once the program runs
+// nothing but the program changes its folders, and every change made
+// through the DOS services forgets the listings. (Its times are whole
+// seconds, which a settling time would have to outlast.)
+constexpr std::chrono::nanoseconds kListingSettleTime{0};
+#else
+constexpr std::chrono::nanoseconds kListingSettleTime = std::chrono::seconds(3);
+#endif
+
+// Listings kept at most; past them every kept listing is dropped.
+constexpr std::size_t kMostListingsKept = 64;
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+// What tells that a folder was changed: its identity, the times of its
+// last change, its size and its links.
+struct FolderState {
+  std::uint64_t device = 0, inode = 0, size = 0, links = 0;
+  std::int64_t modified = 0, changed = 0;  // ns since the epoch
+  bool operator==(const FolderState&) const = default;
+  static FolderState Of(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_nlink),
+            Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+  }
+};
+
+struct KeptListing {
+  FolderState state;
+  std::shared_ptr<const FolderListing> listing;
+};
+
+struct ListingCache {
+  std::mutex mutex;
+  std::map<std::string, KeptListing> kept;  // by the host path listed
+  std::chrono::nanoseconds settle = kListingSettleTime;
+  std::uint64_t reads = 0;
+};
+
+ListingCache& Listings() {
+  static ListingCache cache;
+  return cache;
+}
+
+// Reads the host directory `hostDir`.
+std::shared_ptr<const FolderListing> ReadFolder(const std::string& hostDir) {
+  auto listing = std::make_shared<FolderListing>();
+  DIR* dir = ::opendir(hostDir.c_str());
+  if (dir == nullptr) return listing;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (e == nullptr) {
+      listing->whole = errno == 0;
+      break;
+    }
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (auto dosName = DosName(name)) listing->visible.push_back({*dosName, name});
+    listing->entries.push_back({std::move(name), e->d_type});
+  }
+  ::closedir(dir);
+  std::vector<HostEntry>& visible = listing->visible;
+  std::sort(visible.begin(), visible.end(), [](const HostEntry& a, const HostEntry& b) {
+    return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
+  });
+  visible.erase(std::unique(visible.begin(), visible.end(),
+                            [](const HostEntry& a, const HostEntry& b) { return a.dosName == b.dosName; }),
+                visible.end());
+  return listing;
+}
+
 }  // namespace
 
 namespace detail {
 
-std::vector<HostEntry> ListVisible(const std::string& hostDir) {
-  std::vector<HostEntry> entries;
-  std::error_code ec;
-  for (fs::directory_iterator it(hostDir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string hostName = it->path().filename().string();
-    if (auto dosName = DosName(hostName)) entries.push_back({*dosName, hostName});
+std::shared_ptr<const FolderListing> ListFolder(const std::string& hostDir) {
+  ListingCache& cache = Listings();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  struct stat st {};
+  const bool isFolder = ::stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const FolderState state = isFolder ? FolderState::Of(st) : FolderState{};
+  if (isFolder) {
+    auto kept = cache.kept.find(hostDir);
+    if (kept != cache.kept.end() && kept->second.state == state) return kept->second.listing;
   }
-  std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) {
-    return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
-  });
-  entries.erase(std::unique(entries.begin(), entries.end(),
-                            [](const HostEntry& a, const HostEntry& b) { return a.dosName == b.dosName; }),
-                entries.end());
-  return entries;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::shared_ptr<const FolderListing> listing = ReadFolder(hostDir);
+  ++cache.reads;
+  const std::int64_t unchangedFor = Nanoseconds(now) - std::min(state.modified, state.changed);
+  if (isFolder && listing->whole && unchangedFor >= cache.settle.count()) {
+    if (cache.kept.size() >= kMostListingsKept) cache.kept.clear();
+    cache.kept[hostDir] = KeptListing{state, listing};
+  } else {
+    cache.kept.erase(hostDir);
+  }
+  return listing;
+}
+
+void ForgetListings() {
+  ListingCache& cache = Listings();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.kept.clear();
+}
+
+std::chrono::nanoseconds SetListingSettleTime(std::chrono::nanoseconds settle) {
+  ListingCache& cache = Listings();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.kept.clear();
+  return std::exchange(cache.settle, settle);
+}
+
+std::uint64_t FolderReads() {
+  ListingCache& cache = Listings();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.reads;
 }
 
 std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName) {
@@ -117,9 +228,11 @@ std::optional<std::string> FindEntry(const std::string& hostDir, std::string_vie
     struct stat st;
     if (::lstat(Join(hostDir, dosName).c_str(), &st) == 0) return std::string(dosName);
   }
-  for (const HostEntry& e : ListVisible(hostDir)) {
-    if (e.dosName == dosName) return e.hostName;
-  }
+  const std::shared_ptr<const FolderListing> listing = ListFolder(hostDir);
+  const std::vector<HostEntry>& visible = listing->visible;
+  auto it = std::lower_bound(visible.begin(), visible.end(), dosName,
+                             [](const HostEntry& e, std::string_view name) { return e.dosName < name; });
+  if (it != visible.end() && it->dosName == dosName) return it->hostName;
   return std::nullopt;
 }
 
@@ -198,6 +311,7 @@ bool PlaceInUserFolder(Drive& d, ResolvedPath& r) {
   }
   std::error_code ec;
   fs::create_directories(r.hostDir, ec);
+  ForgetListings();
   if (!IsDirectory(r.hostDir)) return false;
   d.hidden.erase(HiddenKey(r));
   return true;

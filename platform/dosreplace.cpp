@@ -78,6 +78,7 @@ int LockWaiting(int fd, std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 int Dos::Replace(std::string_view from, std::string_view to, bool* folderFlushed) {
+  const ForgetListingsAfter forget;
   if (folderFlushed) *folderFlushed = true;
   ResolvedPath source, target;
   if (ResolveDosPath(drives_, current_, to, false, target) == DosError::kNone && !target.name.empty() &&
@@ -197,6 +198,7 @@ int Dos::OpenForReplace(std::string_view dosPath) {
 }
 
 int Dos::CreateReplacement(std::string_view newPath, std::string_view dosPath) {
+  const ForgetListingsAfter forget;
   ResolvedPath file, made;
   if (int error = ResolveDosPath(drives_, current_, dosPath, false, file)) return error;
   auto it = file.name.empty() ? replacing_.end() : replacing_.find(DosKey(file));
@@ -243,6 +245,7 @@ int Dos::CreateReplacement(std::string_view newPath, std::string_view dosPath) {
 }
 
 int Dos::CommitReplacement(Replacement& rep, const std::string& newDosKey, bool* folderFlushed) {
+  const ForgetListingsAfter forget;
   if (rep.keepsMode && ::fchmod(rep.newFd, static_cast<mode_t>(rep.mode)) != 0) return DosError::kAccessDenied;
   if (int error = SyncFile(rep.newFd)) return error;
   // Both names still hold the files of this replacement.

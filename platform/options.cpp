@@ -1,5 +1,6 @@
 #include "platform/options.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "platform/dos_internal.h"
 
 namespace velta::platform {
 
@@ -43,16 +46,8 @@ std::optional<Adapter> ParseAdapter(std::string_view name) {
   return std::nullopt;
 }
 
-bool HoldsDataFiles(const fs::path& dir) {
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (name.size() != 9) continue;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "kvega.com") return true;
-  }
-  return false;
-}
+// Whether `dir` holds the data files: an entry kvega.com in any case.
+bool HoldsDataFiles(const fs::path& dir) { return detail::FindEntry(dir.string(), "KVEGA.COM").has_value(); }
 
 bool IsDirectory(const std::string& path) {
   std::error_code ec;
@@ -267,27 +262,35 @@ std::vector<Identity> FolderAndAbove(const fs::path& folder) {
 constexpr std::size_t kMostEntriesLookedAt = 1 << 16;
 
 // A folder the program reads, and every folder and regular file it
-// reaches there, through links as well.
+// reaches there, through links as well (its plain regular files only when
+// LookThrough is asked for them).
 struct ReadFolder {
   std::string what;  // "the data folder DIR"
   std::set<Identity> folders, files;
 };
 
-// Adds what `root` reaches to `read`, while `budget` entries last.
-void LookThrough(ReadFolder& read, const fs::path& root, std::size_t& budget) {
+// Adds what `root` reaches to `read`, while `budget` entries last. Its
+// folders and links are always looked at; its regular files only when
+// `plainFiles` is set, for an output with other names than its own, one of
+// which may be among them (a file with no other name is a file of a folder
+// read only through a link, or where its folder is one).
+void LookThrough(ReadFolder& read, const fs::path& root, bool plainFiles, std::size_t& budget) {
   std::vector<fs::path> pending{root};
   while (!pending.empty() && budget > 0) {
     const fs::path folder = std::move(pending.back());
     pending.pop_back();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end && budget > 0; it.increment(ec)) {
+    const std::shared_ptr<const detail::FolderListing> listing = detail::ListFolder(folder.string());
+    for (const detail::FolderEntry& entry : listing->entries) {
+      if (budget == 0) break;
       --budget;
+      const bool mayReach = entry.type == DT_DIR || entry.type == DT_LNK || entry.type == DT_UNKNOWN;
+      if (!mayReach && !(plainFiles && entry.type == DT_REG)) continue;
+      const fs::path path = folder / entry.name;
       struct stat st {};
-      if (::stat(it->path().c_str(), &st) != 0) continue;
+      if (::stat(path.c_str(), &st) != 0) continue;
       const Identity id{st.st_dev, st.st_ino};
       if (S_ISDIR(st.st_mode)) {
-        if (read.folders.insert(id).second) pending.push_back(it->path());
+        if (read.folders.insert(id).second) pending.push_back(path);
       } else if (S_ISREG(st.st_mode)) {
         read.files.insert(id);
       }
@@ -295,7 +298,7 @@ void LookThrough(ReadFolder& read, const fs::path& root, std::size_t& budget) {
   }
 }
 
-std::vector<ReadFolder> FoldersRead(const Options& o) {
+std::vector<ReadFolder> FoldersRead(const Options& o, bool plainFiles) {
   std::vector<std::pair<std::string, std::string>> named{{"the data folder " + o.dataDir, o.dataDir}};
   if (!o.userDataDir.empty()) named.emplace_back("the user's folder " + o.userDataDir, o.userDataDir);
   for (const auto& [letter, dir] : o.drives)
@@ -312,8 +315,13 @@ std::vector<ReadFolder> FoldersRead(const Options& o) {
     const fs::path path = dir.empty() ? fs::path(".") : fs::path(dir);
     const std::optional<Identity> id = IdentityOf(path);
     if (!id) continue;
+    // A folder an earlier one reaches adds nothing: the earlier one is
+    // found first for everything inside it.
+    bool reached = false;
+    for (const ReadFolder& earlier : folders) reached = reached || earlier.folders.contains(*id);
+    if (reached) continue;
     ReadFolder read{std::move(what), {*id}, {}};
-    LookThrough(read, path, budget);
+    LookThrough(read, path, plainFiles, budget);
     folders.push_back(std::move(read));
   }
   return folders;
@@ -359,11 +367,20 @@ std::string FileRefusal(const std::string& what, const std::string& path, const 
   return "";
 }
 
+// Whether the file `path` names (links followed) is a regular file with
+// other names than that one.
+bool HasOtherNames(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
 }  // namespace
 
 std::string OutputPlaceError(const Options& o, const std::vector<std::string>& snapshotFiles) {
   if (o.traceFile.empty() && snapshotFiles.empty() && o.speechWavDir.empty()) return "";
-  const std::vector<ReadFolder> folders = FoldersRead(o);
+  bool plainFiles = HasOtherNames(o.traceFile);
+  for (const std::string& file : snapshotFiles) plainFiles = plainFiles || HasOtherNames(file);
+  const std::vector<ReadFolder> folders = FoldersRead(o, plainFiles);
   const std::optional<Identity> script = o.scriptFile.empty() ? std::nullopt : IdentityOf(o.scriptFile);
   if (!o.traceFile.empty()) {
     if (std::string why = FileRefusal("the trace " + o.traceFile, o.traceFile, script, folders); !why.empty())

@@ -1,11 +1,11 @@
 #include "platform/run.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <new>
 #include <stdexcept>
 
+#include "platform/dos_internal.h"
 #include "platform/host.h"
 #include "platform/run_internal.h"
 #include "platform/signals.h"
@@ -93,9 +93,8 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
   host->out = &out;
   host->err = &err;
   // The program would only say that its files are missing.
-  std::error_code ec;
-  if (std::filesystem::is_empty(options->dataDir.empty() ? "." : options->dataDir, ec) && !ec)
-    err << name << ": the data folder " << options->dataDir << " is empty\n";
+  const auto data = detail::ListFolder(options->dataDir.empty() ? "." : options->dataDir);
+  if (data->whole && data->entries.empty()) err << name << ": the data folder " << options->dataDir << " is empty\n";
   if (setup.traceInMemory) host->trace.KeepInMemory();
   host->StartSpeech();
 
@@ -110,7 +109,7 @@ int Run(const std::vector<std::string>& argv, const ProgramSpec& program, const 
 }  // namespace detail
 
 ProgramHelp HelpOf(const ProgramSpec& program) {
-  return program.help ? *program.help : CommonHelp(program.name);
+  return program.help ? program.help() : CommonHelp(program.name);
 }
 
 int RunProgram(const std::vector<std::string>& argv, const ProgramSpec& program, const BackendFactory& makeBackend) {

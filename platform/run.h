@@ -3,7 +3,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,9 @@ struct ProgramSpec {
   std::string name;                            // "velta", "veltaed"
   std::function<void(Host&)> installResident;  // puts the graphics driver in memory; may be empty
   std::function<void()> main;                  // module start-ups and main procedure
-  // What --help and the manual page tell; without it, CommonHelp(name).
-  std::optional<ProgramHelp> help;
+  // What --help and the manual page tell, made only when asked for (it
+  // takes a while to build); without it, CommonHelp(name).
+  std::function<ProgramHelp()> help;
   // The title of its window (UTF-8); empty: "VELTA".
   std::string windowTitle;
 };

@@ -1,15 +1,18 @@
 #include "platform/dos.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <thread>
 
+#include "platform/dos_internal.h"
 #include "platform/textfile.h"
 
 #include "tests/platform/temp_dir.h"
@@ -183,6 +186,130 @@ TEST(DosNames, OfHostNamesDifferingInCaseTheFirstInOrderIsTaken) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.taken);
   }
+}
+
+// Gives the folder `dir` a last change long past, as an installed
+// program's folders have: a listing of it is kept from now on, and every
+// change in it shows in its times.
+void LeaveUnchangedSinceLongAgo(const std::string& dir) {
+  const timespec old[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), old, 0), 0) << dir;
+}
+
+// Every name of drive C:'s current folder, as a scan reports them.
+std::vector<std::string> Scan(const Dos& dos) {
+  std::vector<std::string> names;
+  SearchRec rec;
+  for (int code = dos.FindFirst("*.*", DosAttr::kAnyFile, rec); code == 0; code = dos.FindNext(rec))
+    names.push_back(rec.name);
+  return names;
+}
+
+bool Reads(const Dos& dos, std::string_view path) {
+  int error = -1;
+  return dos.ReadFile(path, error).has_value();
+}
+
+// A folder left unchanged is read once for every name looked for in it
+// that its own entry does not answer; another program's change in it (an
+// entry added, removed or renamed, the folder given another's place) is
+// seen at the next name looked for.
+TEST(FolderListings, AnUnchangedFolderIsReadOnceAndAnotherProgramsChangesAreSeen) {
+  TempDir root;
+  root.Write("drive/Mixed.Fak", "mixed");
+  root.Write("drive/Other.Fak", "other");
+  root.Write("new/Fresh.Fak", "fresh");
+  const std::string drive = root / "drive";
+  LeaveUnchangedSinceLongAgo(drive);
+  Dos dos{drive};
+  const std::uint64_t before = detail::FolderReads();
+  EXPECT_TRUE(Reads(dos, "mixed.fak"));
+  EXPECT_TRUE(Reads(dos, "OTHER.FAK"));
+  EXPECT_FALSE(Reads(dos, "NONE.FAK"));
+  EXPECT_EQ(Scan(dos), (std::vector<std::string>{"MIXED.FAK", "OTHER.FAK"}));
+  EXPECT_EQ(detail::FolderReads() - before, 1u);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> seen;
+    const char* gone;
+  } changes[] = {
+      {"added", [&] { root.Write("drive/Added.Fak", "added"); }, {"ADDED.FAK", "MIXED.FAK", "OTHER.FAK"}, "NONE.FAK"},
+      {"removed", [&] { std::filesystem::remove(root / "drive/Added.Fak"); }, {"MIXED.FAK", "OTHER.FAK"}, "added.fak"},
+      {"renamed", [&] { std::filesystem::rename(root / "drive/Other.Fak", root / "drive/Moved.Fak"); },
+       {"MIXED.FAK", "MOVED.FAK"}, "other.fak"},
+      {"replaced", [&] {
+         std::filesystem::rename(drive, root / "old");
+         std::filesystem::rename(root / "new", drive);
+         LeaveUnchangedSinceLongAgo(drive);
+       }, {"FRESH.FAK"}, "mixed.fak"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    LeaveUnchangedSinceLongAgo(drive);
+    EXPECT_FALSE(Reads(dos, "NONE.FAK"));  // the listing kept
+    c.make();
+    EXPECT_EQ(Scan(dos), c.seen);
+    for (const std::string& name : c.seen) EXPECT_TRUE(Reads(dos, name)) << name;
+    EXPECT_FALSE(Reads(dos, c.gone));
+  }
+}
+
+// A folder changed just before it is listed is listed again at each name:
+// a change in the same tick of the file system's clock leaves its times.
+TEST(FolderListings, AFolderChangedJustNowIsListedAgain) {
+  TempDir root;
+  root.Write("Mixed.Fak", "mixed");
+  Dos dos{root.path()};
+  for (const char* name : {"Second.Fak", "Third.Fak"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Reads(dos, name));
+    root.Write(name, "new");
+    EXPECT_TRUE(Reads(dos, name));
+  }
+}
+
+// What this program changes through the DOS services is seen at once,
+// even where the folder's times cannot tell (the browser keeps a folder's
+// listing whenever it was changed, its times being whole seconds).
+TEST(FolderListings, WhatTheProgramChangesIsSeenAtOnce) {
+  struct SettleTime {
+    std::chrono::nanoseconds old = detail::SetListingSettleTime(std::chrono::nanoseconds(0));
+    ~SettleTime() { detail::SetListingSettleTime(old); }
+  } asInTheBrowser;
+  TempDir shipped, user;
+  shipped.Write("Mixed.Fak", "mixed");
+  Dos dos{shipped.path()};
+  dos.SetUserFolder('C', user / "velta");
+  using Names = std::vector<std::string>;
+  struct Step {
+    const char* what;
+    std::function<int()> make;
+    Names seen;
+  } steps[] = {
+      {"written", [&] { return dos.WriteFile("Written.Fak", {'w'}); }, {"MIXED.FAK", "WRITTEN.FAK"}},
+      {"made new", [&] { return dos.CreateNew("Made.Fak", {'m'}); }, {"MADE.FAK", "MIXED.FAK", "WRITTEN.FAK"}},
+      {"renamed", [&] { return dos.Rename("made.fak", "Renamed.Fak"); }, {"MIXED.FAK", "RENAMED.FAK", "WRITTEN.FAK"}},
+      {"erased", [&] { return dos.Erase("renamed.fak"); }, {"MIXED.FAK", "WRITTEN.FAK"}},
+      {"saved", [&] {
+         if (int error = dos.OpenForReplace("mixed.fak")) return error;
+         if (int error = dos.CreateReplacement("Mixed.Bak", "mixed.fak")) return error;
+         if (int error = dos.WriteFile("mixed.bak", {'s'})) return error;
+         return dos.Replace("mixed.bak", "mixed.fak");
+       }, {"MIXED.FAK", "WRITTEN.FAK"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    EXPECT_FALSE(Reads(dos, "None.Fak"));  // every folder's listing kept
+    ASSERT_EQ(s.make(), 0);
+    EXPECT_EQ(Scan(dos), s.seen);
+    for (const std::string& name : s.seen) EXPECT_TRUE(Reads(dos, name)) << name;
+  }
+  int error = -1;
+  auto saved = dos.ReadFile("MIXED.FAK", error);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(std::string(saved->begin(), saved->end()), "s");
 }
 
 TEST_F(DosTest, ResolutionErrors) {

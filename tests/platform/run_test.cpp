@@ -1,5 +1,6 @@
 #include "platform/run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/dos_internal.h"
 #include "platform/host.h"
 #include "tests/platform/temp_dir.h"
 
@@ -266,6 +268,34 @@ TEST(Run, RunProgramReportsWhatStopsItFromStarting) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(dir.Read("t.jsonl"), "{\"t\":0,\"ev\":\"exit\",\"code\":0}\n");
   EXPECT_FALSE(HasHost());
+}
+
+// A start reads each folder of an unchanged drive once, whatever it looks
+// for there: the check of where the trace goes and every name looked for
+// that is not the entry's own share one listing.
+TEST(Run, AStartReadsEachFolderOfItsDataOnce) {
+  velta::testing::TempDir data, out;
+  data.Write("KvEga.Com", "");
+  data.Write("VyrStor.FON", "font");
+  data.Write("maps/World.Kar", "world");
+  out.Write("s.txt", "wait 5\n");
+  const timespec old[2] = {{946684800, 0}, {946684800, 0}};  // unchanged since 2000
+  for (const std::string& folder : {data.path(), data / "maps"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), old, 0), 0);
+  ProgramSpec program = ProgramThat([] {
+    const Dos& dos = TheHost().dos;
+    int error = 0;
+    for (const char* name : {"VyrStor.FON", "kvega.com", "MISSING.FAK", "maps\\world.kar", "MAPS\\NONE.KAR"})
+      TheHost().StdWrite(dos.ReadFile(name, error) ? "+" : "-");
+  });
+  const std::uint64_t before = detail::FolderReads();
+  ::testing::internal::CaptureStdout();
+  const int status = RunProgram({"velta", "--data-dir=" + data.path(), "--script=" + out / "s.txt",
+                                 "--trace=" + out / "t.jsonl"},
+                                program, [](const Options&) { return MakeHeadlessBackend(); });
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "++-+-exit 0");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(detail::FolderReads() - before, 2u);
 }
 
 }  // namespace
