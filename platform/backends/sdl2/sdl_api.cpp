@@ -31,8 +31,10 @@ bool Resolve(void* library, const char* symbol, Function& function, std::string&
 
 Loading Load() {
   Loading loading;
-  // Kept for the life of the process, as a linked library would be.
-  void* library = ::dlopen(kSdlLibrary, RTLD_NOW | RTLD_GLOBAL);
+  // Kept for the life of the process, as a linked library would be, and
+  // bound lazily as one is: binding every reference of SDL and its
+  // libraries at once would take about 5 ms more.
+  void* library = ::dlopen(kSdlLibrary, RTLD_LAZY | RTLD_GLOBAL);
   if (!library) {
     const char* error = ::dlerror();
     loading.why = error ? error : std::string(kSdlLibrary) + " cannot be loaded";
