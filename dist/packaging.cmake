@@ -20,6 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTA_WEB_BASE}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL, which the window loads itself when it opens (the programs are not
+# linked with it), so dpkg-shlibdeps cannot see it either; the rest is
+# added to it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
 # The speech of --speak: the programs open libespeak-ng themselves when it
 # is asked for, so dpkg-shlibdeps cannot see it; without it they go on
 # silently.

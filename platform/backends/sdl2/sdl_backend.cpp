@@ -6,8 +6,7 @@
 // CPU.
 #include "platform/backends/sdl2/sdl_backend.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -32,6 +31,7 @@
 
 #include "platform/backends/sdl2/keymap.h"
 #include "platform/backends/sdl2/scaler.h"
+#include "platform/backends/sdl2/sdl_api.h"
 #include "platform/backends/sdl2/sdl_speech.h"
 #include "platform/host.h"
 #include "platform/signals.h"
@@ -74,14 +74,29 @@ int NoteLostDisplay(Display*) {
 // the program can still end through its exit path.
 void StayAfterLostDisplay(Display*, void*) { display.lost = true; }
 
+// Xlib's function `symbol` from the libX11 that SDL's X11 driver has
+// loaded already (the programs are not linked with it either), or nullptr.
+template <class Function>
+Function XlibFunction(const char* symbol) {
+  static void* const xlib = [] {
+    void* loaded = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    return loaded ? loaded : ::dlopen("libX11.so.6", RTLD_NOW);
+  }();
+  return xlib ? reinterpret_cast<Function>(::dlsym(xlib, symbol)) : nullptr;
+}
+
 // Xlib ends the process when its connection breaks; this window asks it to
 // let the program go on to its own end.
 void SurviveLostDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XSetIOErrorHandler(NoteLostDisplay);
-  XSetIOErrorExitHandler(info.info.x11.display, StayAfterLostDisplay, nullptr);
+  const auto setHandler = XlibFunction<decltype(&XSetIOErrorHandler)>("XSetIOErrorHandler");
+  const auto setExitHandler = XlibFunction<decltype(&XSetIOErrorExitHandler)>("XSetIOErrorExitHandler");
+  if (setHandler && setExitHandler) {
+    setHandler(NoteLostDisplay);
+    setExitHandler(info.info.x11.display, StayAfterLostDisplay, nullptr);
+  }
   display.fd = ConnectionNumber(info.info.x11.display);
 }
 
@@ -233,10 +248,11 @@ struct OpenedWindow {
   std::string failure;
 };
 
-std::string NoWindow(const char* what) {
-  return std::string("VELTA: cannot open a window (") + what + ": " + SDL_GetError() +
-         "); --headless runs without one\n";
+std::string NoWindow(const std::string& why) {
+  return "VELTA: cannot open a window (" + why + "); --headless runs without one\n";
 }
+
+std::string NoWindow(const char* what) { return NoWindow(std::string(what) + ": " + SDL_GetError()); }
 
 // SDL's video drivers that show nothing anyone can see. SDL falls back to
 // them when there is no display; they serve only when SDL_VIDEODRIVER asks
@@ -276,7 +292,26 @@ void PopulateSurface(const SDL_Surface& surface) {
 #endif
 }
 
+// SDL's settings for the programs, before its start.
+void SetHints() {
+  // Ctrl+C in the terminal ends the program as usual instead of becoming a
+  // close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's surface straight on the desktop's own framebuffer (X11
+  // shared memory), not through a rendering context: a 640-pixel picture
+  // needs no graphics card. SDL_FRAMEBUFFER_ACCELERATION can still ask for one.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// Loads SDL, starts its video and opens the hidden window: on the opening
+// thread, or before the program starts.
 bool OpenWindow(const Options& options, OpenedWindow& opened) {
+  std::string why;
+  if (!LoadSdl(why)) {
+    opened.failure = NoWindow(why);
+    return false;
+  }
+  SetHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     opened.failure = NoWindow("video");
     return false;
@@ -318,8 +353,10 @@ class Window final : public Backend {
   explicit Window(const Options& options) : opening_(std::make_unique<OpenedWindow>()) {
     try {
       opener_ = std::thread([options, opened = opening_.get()] {
-        OpenWindow(options, *opened);
-        SDL_TLSCleanup();  // SDL's error message of this thread goes with it
+        std::string why;
+        // SDL's error message of this thread goes with it.
+        if (!OpenWindow(options, *opened) && !LoadSdl(why)) return;
+        SDL_TLSCleanup();
       });
     } catch (const std::system_error&) {
       OpenWindow(options, *opening_);
@@ -690,14 +727,9 @@ bool OpenedBesideTheProgram() {
 
 }  // namespace
 
+// Nothing of SDL is called here: the library is loaded, and its settings
+// made, where the window is opened.
 std::unique_ptr<Backend> MakeSdlBackend(const Options& options) {
-  // Ctrl+C in the terminal ends the program as usual instead of becoming a
-  // close request.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The window's surface straight on the desktop's own framebuffer (X11
-  // shared memory), not through a rendering context: a 640-pixel picture
-  // needs no graphics card. SDL_FRAMEBUFFER_ACCELERATION can still ask for one.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // Without a session bus SDL's input-method and screen-saver helpers would
   // have libdbus start a bus daemon; the programs need neither, so an
   // address that cannot be reached stands in for the missing one.
@@ -724,7 +756,8 @@ struct OffscreenPresenter::State {
 };
 
 OffscreenPresenter::OffscreenPresenter(int width, int height) : s_(std::make_unique<State>()) {
-  s_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  std::string why;
+  if (LoadSdl(why)) s_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
 }
 
 OffscreenPresenter::~OffscreenPresenter() = default;

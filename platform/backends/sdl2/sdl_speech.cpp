@@ -1,13 +1,13 @@
 #include "platform/backends/sdl2/sdl_speech.h"
 
-#include <SDL.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+
+#include "platform/backends/sdl2/sdl_api.h"
 
 namespace velta::platform::sdl2 {
 
@@ -110,6 +110,11 @@ std::unique_ptr<Speech> OpenSdlSpeech(std::ostream& err) {
   Synthesiser* synthesiser = TheSynthesiser(why);
   if (!synthesiser) {
     err << "VELTA: " << why << "; going on without speech\n";
+    return nullptr;
+  }
+  std::string notLoaded;
+  if (!LoadSdl(notLoaded)) {
+    err << "VELTA: no sound output for speech (" << notLoaded << "); going on without speech\n";
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
