@@ -41,33 +41,6 @@ using SynthFn = int(const void* text, std::size_t size, unsigned position, int p
 constexpr const char* kLibrary = "libespeak-ng.so.1";
 constexpr const char* kVoice = "ru";
 
-// What `call` writes on standard error, caught instead of shown: the
-// library reports its failures there itself, and the program says them in
-// its own one line. Only at start-up, before any thread of the program
-// writes there.
-template <class Call>
-std::string CaughtStandardError(Call call) {
-  std::fflush(stderr);
-  FILE* caught = std::tmpfile();
-  const int saved = caught ? ::dup(2) : -1;
-  if (saved < 0) {
-    if (caught) std::fclose(caught);
-    call();
-    return "";
-  }
-  ::dup2(::fileno(caught), 2);
-  call();
-  std::fflush(stderr);
-  ::dup2(saved, 2);
-  ::close(saved);
-  std::string text;
-  std::rewind(caught);
-  for (int c; (c = std::fgetc(caught)) != EOF;) text += c == '\n' ? ' ' : static_cast<char>(c);
-  std::fclose(caught);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // "" or " (what the library said)".
 std::string Said(const std::string& text) { return text.empty() ? "" : " (" + text + ")"; }
 

@@ -157,4 +157,27 @@ std::unique_ptr<Speech> MakeWavSpeech(const std::string& folder, std::ostream& e
   return std::make_unique<WavSpeech>(*synthesiser, folder, err);
 }
 
+std::string CaughtStandardError(const std::function<void()>& call) {
+  std::fflush(stderr);
+  FILE* caught = std::tmpfile();
+  const int saved = caught ? ::dup(2) : -1;
+  if (saved < 0) {
+    if (caught) std::fclose(caught);
+    call();
+    return "";
+  }
+  ::dup2(::fileno(caught), 2);
+  call();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::string text;
+  std::rewind(caught);
+  for (int c; (c = std::fgetc(caught)) != EOF;) text += c == '\n' ? ' ' : static_cast<char>(c);
+  std::fclose(caught);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+
 }  // namespace velta::platform

@@ -72,6 +72,13 @@ class Synthesiser {
                           const std::function<bool(const std::int16_t*, std::size_t)>& sink) = 0;
 };
 
+// What `call` writes on standard error, caught instead of shown: the sound
+// and speech libraries report their failures there themselves (ALSA in
+// several lines), and the program says them in its own one line. Only at
+// start-up, while no other thread of the program writes there. The text
+// comes on one line, without its last spaces.
+std::string CaughtStandardError(const std::function<void()>& call);
+
 // The process's synthesiser, loaded and set to the Russian voice on the
 // first call; nullptr with `error` set (one line, no program name) when the
 // library or its voice cannot be had.

@@ -90,6 +90,7 @@ TEST(SpeechProcess, WithoutVoiceDataOrSoundDeviceOneLineAndTheGameGoesOn) {
   // The synthesiser's data folder, empty.
   velta::testing::TempDir noVoices;
   fs::create_directory(noVoices / "espeak-ng-data");
+  noVoices.Write("asound.conf", "");
   const struct {
     const char* what;
     std::vector<std::string> env;
@@ -99,6 +100,9 @@ TEST(SpeechProcess, WithoutVoiceDataOrSoundDeviceOneLineAndTheGameGoesOn) {
        "VELTA: the speech synthesiser found no voice data (Error processing file '" + noVoices.path() +
            "/espeak-ng-data/phontab': No such file or directory.); install espeak-ng-data; going on without speech\n"},
       {"no sound device", {"SDL_AUDIODRIVER=nonexistent"}, "VELTA: no sound output for speech ("},
+      // ALSA with a configuration that knows no device says so in lines of
+      // its own on standard error.
+      {"no ALSA device", {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + (noVoices / "asound.conf")}, "VELTA: no sound "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

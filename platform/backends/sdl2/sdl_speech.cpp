@@ -117,19 +117,31 @@ std::unique_ptr<Speech> OpenSdlSpeech(std::ostream& err) {
     err << "VELTA: no sound output for speech (" << notLoaded << "); going on without speech\n";
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    err << "VELTA: no sound output for speech (" << SDL_GetError() << "); going on without speech\n";
+  // ALSA says why it found no card in lines of its own on standard error;
+  // SDL's reason says the same in the program's one line.
+  bool started = false;
+  SDL_AudioDeviceID device = 0;
+  CaughtStandardError([&] {
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!started) {
+      why = SDL_GetError();
+      return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = synthesiser->SampleRate();
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kDeviceSamples;
+    SDL_AudioSpec have{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) why = SDL_GetError();
+  });
+  if (!started) {
+    err << "VELTA: no sound output for speech (" << why << "); going on without speech\n";
     return nullptr;
   }
-  SDL_AudioSpec want{};
-  want.freq = synthesiser->SampleRate();
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kDeviceSamples;
-  SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    err << "VELTA: no sound device for speech (" << SDL_GetError() << "); going on without speech\n";
+    err << "VELTA: no sound device for speech (" << why << "); going on without speech\n";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
