@@ -1,5 +1,5 @@
 # The Debian package, made with "cpack -G DEB" in the release build. Its
-# dependencies are found by dpkg-shlibdeps.
+# dependencies are found by dpkg-shlibdeps, and SDL is named outright.
 set(CPACK_PACKAGE_NAME velta)
 set(CPACK_PACKAGE_VENDOR "The VELTA developers")
 set(CPACK_PACKAGE_CONTACT "The VELTA developers <velta@velta.invalid>")

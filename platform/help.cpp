@@ -95,7 +95,7 @@ const std::vector<OptionHelp>& CommonOptions() {
       {"--trace", "FILE", "write the trace of the run to FILE"},
       {"--snapshots", "DIR", "where the script's snap command writes PNG files"},
       {"--speak", "",
-       "say aloud, in Russian, the name of each country that the game reveals (after an answer, in the "
+       "say aloud, in Russian, the name of each country or capital that the game reveals (after an answer, in the "
        "training and the review of the image game, at the end of a turn of the data game), through the sound "
        "card with libespeak-ng and its Russian voice (packages libespeak-ng1 and espeak-ng-data); without "
        "them, or without a sound device, one line says so and the game goes on silently. A trace gets a "

@@ -10,7 +10,9 @@ platform::ProgramHelp VeltaHelp() {
       "offers two games.",
       "In the image game (\"Игpа с изобpажениями\") you choose a map of a region and a task on it; the game "
       "marks the countries of the task one after another and you name each one, by choosing among three names "
-      "or from the list of all countries of the map. In the training mode you pick a name and are shown where "
+      "or from the list of all countries of the map. A task is the countries of a region, the capitals of a "
+      "sub-region (a dot at each capital, named by the capital) or a topic (landlocked countries, island "
+      "states, the largest and smallest, a country's neighbours, members of a union). In the training mode you pick a name and are shown where "
       "that country lies.",
       "In the data game (\"Игpа с данными\") one to five players each get a hidden country from a facts file. "
       "They buy facts about it with play money (500 roubles each) and guess the country; a wrong guess costs "
