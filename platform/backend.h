@@ -38,6 +38,10 @@ class Backend {
   // The voice of a run with --speak: nullptr (after one line on `err` when
   // it should have had one) for a silent run. Called once, at start.
   virtual std::unique_ptr<Speech> OpenSpeech(std::ostream& err);
+  // The voice of --speak-wav, writing into `folder` (MakeWavSpeech). A
+  // backend still starting on a thread of its own finishes first: the
+  // synthesiser's start catches standard error for a moment.
+  virtual std::unique_ptr<Speech> OpenWavSpeech(const std::string& folder, std::ostream& err);
 };
 
 }  // namespace velta::platform

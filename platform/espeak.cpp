@@ -3,10 +3,7 @@
 // for, so the programs link nothing of it. The few functions used are
 // declared here as the library exports them.
 #include <dlfcn.h>
-#include <stdio.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <mutex>
 
 #include "platform/speech.h"

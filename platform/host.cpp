@@ -380,7 +380,8 @@ void Host::StartSpeech() {
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), *err);
     break;
   }
-  speech_ = options.speechWavDir.empty() ? backend_->OpenSpeech(*err) : MakeWavSpeech(options.speechWavDir, *err);
+  speech_ = options.speechWavDir.empty() ? backend_->OpenSpeech(*err)
+                                          : backend_->OpenWavSpeech(options.speechWavDir, *err);
 }
 
 void Host::Speak(std::string_view shown) {

@@ -88,6 +88,10 @@ class WavSpeech final : public Speech {
 
 std::unique_ptr<Speech> Backend::OpenSpeech(std::ostream&) { return nullptr; }
 
+std::unique_ptr<Speech> Backend::OpenWavSpeech(const std::string& folder, std::ostream& err) {
+  return MakeWavSpeech(folder, err);
+}
+
 std::string_view PronunciationTable::For(std::string_view shown) const {
   auto it = said.find(std::string(shown));
   return it == said.end() ? shown : std::string_view(it->second);
@@ -160,16 +164,16 @@ std::unique_ptr<Speech> MakeWavSpeech(const std::string& folder, std::ostream& e
 std::string CaughtStandardError(const std::function<void()>& call) {
   std::fflush(stderr);
   FILE* caught = std::tmpfile();
-  const int saved = caught ? ::dup(2) : -1;
+  const int saved = caught ? ::dup(STDERR_FILENO) : -1;
   if (saved < 0) {
     if (caught) std::fclose(caught);
     call();
     return "";
   }
-  ::dup2(::fileno(caught), 2);
+  ::dup2(::fileno(caught), STDERR_FILENO);
   call();
   std::fflush(stderr);
-  ::dup2(saved, 2);
+  ::dup2(saved, STDERR_FILENO);
   ::close(saved);
   std::string text;
   std::rewind(caught);

@@ -157,7 +157,9 @@ TEST_P(MapSetTasks, TasksComeInOrderOfTheirKind) {
     const Task& task = set->tasks[i];
     kinds.insert(KindOf(task.name));
     EXPECT_LE(task.title.size(), 30u) << task.name;
-    if (i > 0) EXPECT_LE(KindOf(set->tasks[i - 1].name), KindOf(task.name)) << task.name;
+    if (i > 0) {
+      EXPECT_LE(KindOf(set->tasks[i - 1].name), KindOf(task.name)) << task.name;
+    }
   }
   EXPECT_EQ(kinds.size(), 3u);
 }
@@ -207,9 +209,11 @@ TEST_P(MapSetTasks, CapitalsAreDotsOnTheirOwnCountries) {
         EXPECT_EQ(p.x, countries.at(country).points[0].x);
         EXPECT_EQ(p.y, countries.at(country).points[0].y);
       }
-      for (const MapCountry& o : f.countries)
-        if (&o != &c)
+      for (const MapCountry& o : f.countries) {
+        if (&o != &c) {
           EXPECT_GE(std::hypot(o.points[0].x - p.x, (o.points[0].y - p.y) * Aspect(name)), 7.0) << ToUtf8(o.name);
+        }
+      }
     }
   }
   for (const auto& [country, m] : members) EXPECT_EQ(asked[country], 1) << ToUtf8(country);
@@ -269,7 +273,9 @@ TEST_P(MapSetTasks, TopicsHoldWhatTheFactsSay) {
       std::set<std::string> ends;
       for (std::size_t i = 0; i < own; ++i) ends.insert(code == "BG" ? byArea[byArea.size() - 1 - i].second : byArea[i].second);
       EXPECT_EQ(withFacts, ends);
-      if (code == "BG") EXPECT_EQ(withFacts, holds);
+      if (code == "BG") {
+        EXPECT_EQ(withFacts, holds);
+      }
     } else if (unions.count(code)) {
       EXPECT_EQ(holds, expected[code]);
     } else {
@@ -278,7 +284,9 @@ TEST_P(MapSetTasks, TopicsHoldWhatTheFactsSay) {
     }
   }
   for (const auto& [code, list] : expected)
-    if (list.size() >= 3) EXPECT_TRUE(offered.count(code)) << code << " not offered";
+    if (list.size() >= 3) {
+      EXPECT_TRUE(offered.count(code)) << code << " not offered";
+    }
   if (members.size() >= 6) {
     EXPECT_TRUE(offered.count("BG") && offered.count("SM"));
   }
@@ -387,7 +395,9 @@ TEST_P(NewTaskGames, EveryNewTaskPlaysToItsScore) {
                                            [&](const MapCountry& c) { return (c.groups & groups) != 0; });
         for (const std::string& o : q.offered) {
           ASSERT_LT(IndexOf(names, o), static_cast<int>(names.size())) << o;
-          if (sharing > 2) EXPECT_NE(f.countries[IndexOf(names, o)].groups & groups, 0u) << q.asked << ": " << o;
+          if (sharing > 2) {
+            EXPECT_NE(f.countries[IndexOf(names, o)].groups & groups, 0u) << q.asked << ": " << o;
+          }
         }
       }
 

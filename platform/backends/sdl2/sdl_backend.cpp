@@ -355,14 +355,15 @@ class Window final : public Backend {
       opener_ = std::thread([options, opened = opening_.get()] {
         std::string why;
         // SDL's error message of this thread goes with it.
-        if (!OpenWindow(options, *opened) && !LoadSdl(why)) return;
-        SDL_TLSCleanup();
+        OpenWindow(options, *opened);
+        if (LoadSdl(why)) SDL_TLSCleanup();
       });
     } catch (const std::system_error&) {
       OpenWindow(options, *opening_);
     }
   }
   ~Window() override {
+    pointerResetBy_ = nullptr;  // the host is being taken down: no pointer to place
     Ready();
     StopSignalWatch();
     // The backend goes only as the program ends.
@@ -394,6 +395,10 @@ class Window final : public Backend {
   std::unique_ptr<Speech> OpenSpeech(std::ostream& err) override {
     if (!Ready()) return nullptr;
     return OpenSdlSpeech(err);
+  }
+  std::unique_ptr<Speech> OpenWavSpeech(const std::string& folder, std::ostream& err) override {
+    Ready();
+    return Backend::OpenWavSpeech(folder, err);
   }
 
   // The driver's pointer to where the user's pointer is. When that is
