@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Measures velta side by side with KGeography (Debian's kgeography, a
-# desktop program of the same field) and the floor (tools/bench/xfloor.c, a
-# bare Xlib client that maps a window and fills it) in real windows on a
-# private Xvfb, alternating run by run, and prints medians, ranges, the
-# ratios velta / KGeography and every figure as a multiple of the floor:
+# desktop program of the same field), the floor (tools/bench/xfloor.c, a
+# bare Xlib client that maps a window and fills it) and the floor of a
+# picture (tools/bench/xpicture.c, a bare Xlib client that shows a whole
+# window-sized picture of its own through shared memory, and answers each
+# key with a new whole picture) in real windows on a private Xvfb,
+# alternating run by run, and prints medians, ranges, the ratios
+# velta / KGeography and every figure as a multiple of both floors:
 #   - launch → first mapped window, and → first frame (the first moment the
 #     window shows a colour its first screen is known to hold: the title
 #     window's blue for velta, Russia's colour on the world map for
@@ -12,10 +15,12 @@
 #   - wake-ups per second while waiting for input over the next 5 s
 #     (voluntary and involuntary context switches of all its threads);
 #   - the first input → changed pixel (velta: Enter on the title screen;
-#     KGeography: a click on "Explore Map"), and repeated inputs → changed
-#     pixel (velta: Down and Up in the main menu; KGeography: clicks on two
-#     countries, each opening its popup), sent through XTEST and seen by a
-#     pixel poll every 0.2 ms (tools/bench/xprobe.c).
+#     KGeography: a click on "Explore Map"; the picture floor: a key, a new
+#     whole picture), and repeated inputs → changed pixel (velta: Down and
+#     Up in the main menu; KGeography: clicks on two countries, each
+#     opening its popup; the picture floor: keys, each a whole picture),
+#     sent through XTEST and seen by a pixel poll every 0.2 ms
+#     (tools/bench/xprobe.c).
 # It also checks that velta, started without a session bus, starts no D-Bus
 # daemon.
 #   tools/bench/compare-peer.sh [RUNS]     (default 7 runs of each, after one
@@ -26,7 +31,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 runs=${1:-7}
-packages=(kgeography xvfb xdotool libx11-dev libxtst-dev dbus cmake g++ make pkg-config libsdl2-dev libpng-dev)
+packages=(kgeography xvfb xdotool libx11-dev libxext-dev libxtst-dev dbus cmake g++ make pkg-config libsdl2-dev libpng-dev)
 
 if [ -z "${COMPARE_PEER_SESSION:-}" ]; then
   missing=()
@@ -48,6 +53,7 @@ if [ -z "${COMPARE_PEER_SESSION:-}" ]; then
   mkdir -p build/release/tools/bench
   cc -O2 -std=c11 -o build/release/tools/bench/xprobe tools/bench/xprobe.c -lX11 -lXtst
   cc -O2 -std=c11 -o build/release/tools/bench/xfloor tools/bench/xfloor.c -lX11
+  cc -O2 -std=c11 -o build/release/tools/bench/xpicture tools/bench/xpicture.c -lX11 -lXext
 
   # velta without a session bus: any D-Bus daemon it started would be its
   # descendant, or a new dbus-daemon or dbus-launch process.
@@ -72,6 +78,7 @@ fi
 
 xprobe=build/release/tools/bench/xprobe
 xfloor=build/release/tools/bench/xfloor
+xpicture=build/release/tools/bench/xpicture
 velta=build/release/game/velta
 
 . tools/xdisplay.sh
@@ -140,41 +147,46 @@ done
 run_velta() { run_one velta 0000AA@640,480 key:Return@640,480 "$velta_repeated" "$velta"; }
 run_kgeography() { run_one kgeography AFEEEE@1150,150 click@99,112 "$kgeo_repeated" kgeography; }
 run_floor() { run_one floor 0000AA@640,480 - "" "$xfloor"; }
+run_picture() { run_one picture 0000AA@640,480 key:Return@640,480 "$velta_repeated" "$xpicture"; }
 
 echo "compare-peer: warm-up runs" >&2
 run_velta
 run_kgeography
 run_floor
+run_picture
 : >"$work/results"
 for i in $(seq "$runs"); do
   echo "compare-peer: run $i of $runs" >&2
-  case $((i % 3)) in
-    1) run_velta; run_kgeography; run_floor ;;
-    2) run_kgeography; run_floor; run_velta ;;
-    0) run_floor; run_velta; run_kgeography ;;
+  case $((i % 4)) in
+    1) run_velta; run_kgeography; run_floor; run_picture ;;
+    2) run_kgeography; run_floor; run_picture; run_velta ;;
+    3) run_floor; run_picture; run_velta; run_kgeography ;;
+    0) run_picture; run_velta; run_kgeography; run_floor ;;
   esac
 done
 
 cat "$work/results" >&2
 echo
-printf '%-38s %22s %22s %20s %8s %8s %8s\n' "$runs runs each, median [range]" "velta" "KGeography" "floor" \
-  "ratio" "velta/fl" "KGeo/fl"
+printf '%-38s %22s %22s %20s %20s %8s %8s %8s %8s\n' "$runs runs each, median [range]" "velta" "KGeography" \
+  "floor" "picture floor" "ratio" "velta/fl" "KGeo/fl" "velta/pf"
 column_stats() {  # program, field → "median min max"
   awk -v p="$1" -v f="$2" '$1 == p && $f != "timeout" && $f != "-" {print $f}' "$work/results" | sort -g |
     awk '{v[NR] = $1} END {if (NR == 0) {print "- - -"; exit} m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR]}'
 }
 row() {  # label, field, unit
-  local a b
+  local a b f p
   read -r am amin amax <<<"$(column_stats velta "$2")"
   read -r bm bmin bmax <<<"$(column_stats kgeography "$2")"
   read -r fm fmin fmax <<<"$(column_stats floor "$2")"
-  a=$(printf '%.2f [%.2f–%.2f]' "$am" "$amin" "$amax")
-  b=$(printf '%.2f [%.2f–%.2f]' "$bm" "$bmin" "$bmax")
-  f=-
-  [ "$fm" = - ] || f=$(printf '%.2f [%.2f–%.2f]' "$fm" "$fmin" "$fmax")
+  read -r pm pmin pmax <<<"$(column_stats picture "$2")"
+  cell() { if [ "$1" = - ]; then echo -; else printf '%.2f [%.2f–%.2f]' "$1" "$2" "$3"; fi; }
+  a=$(cell "$am" "$amin" "$amax")
+  b=$(cell "$bm" "$bmin" "$bmax")
+  f=$(cell "$fm" "$fmin" "$fmax")
+  p=$(cell "$pm" "$pmin" "$pmax")
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b != "-" && b > 0) printf "%.2f", a / b; else print "-"}'; }
-  printf '%-38s %22s %22s %20s %8s %8s %8s\n' "$1 ($3)" "$a" "$b" "$f" "$(ratio "$am" "$bm")" \
-    "$(ratio "$am" "$fm")" "$(ratio "$bm" "$fm")"
+  printf '%-38s %22s %22s %20s %20s %8s %8s %8s %8s\n' "$1 ($3)" "$a" "$b" "$f" "$p" "$(ratio "$am" "$bm")" \
+    "$(ratio "$am" "$fm")" "$(ratio "$bm" "$fm")" "$(ratio "$am" "$pm")"
 }
 row "launch → window" 2 ms
 row "launch → first frame" 3 ms
