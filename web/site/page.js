@@ -220,7 +220,10 @@
       arguments: args,
       print: function (line) { console.log(line); },
       printErr: function (line) { console.error(line); },
-      preInit: [function () { shipped.mount(); }],
+      preInit: [function () {
+        performance.mark('velta: script evaluated');
+        shipped.mount();
+      }],
       preRun: [function () { saved.mount(); }],
       onRuntimeInitialized: function () {
         performance.mark('velta: runtime ready');
