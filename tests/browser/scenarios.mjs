@@ -599,7 +599,9 @@ export const scenarios = [
   },
   {
     // A program whose WebAssembly cannot be fetched, or is not the
-    // program's (another build's), is said not to have loaded.
+    // program's (another build's), is said not to have loaded; shipped
+    // data that cannot be fetched, or are not what their list says, are
+    // said not to have loaded, and the program does not start.
     name: 'a-program-that-cannot-be-loaded-is-reported',
     args: ['--no-mouse'],
     async play(run) {
@@ -620,6 +622,19 @@ export const scenarios = [
         assert.equal(await run.page.textContent('#status'), 'Программу velta не удалось загрузить.');
         assert.ok(run.console.some((line) => line.includes(said)), `the console says ${said}`);
         await run.page.unroute('**/velta.wasm');
+      }
+      // Nor does a program start without its data, or with a package that
+      // is not what the list says.
+      for (const [wrong, said] of [[(route) => route.fulfill({ status: 404, body: 'not found\n' }), '404'],
+                                   [(route) => route.fulfill({ status: 200, body: 'short\n' }), 'holds 6 bytes']]) {
+        await run.page.route('**/shipped-data.data', wrong);
+        await run.load('velta', ['--no-mouse']);
+        await run.page.waitForFunction(() => document.getElementById('status').textContent.includes('Данные'), null,
+                                       { timeout: 10000 });
+        assert.equal(await run.page.textContent('#status'), 'Данные программы не удалось загрузить.');
+        assert.ok(run.console.some((line) => line.includes(said)), `the console says ${said}`);
+        assert.equal(run.texts().length, 0, 'the program did not start');
+        await run.page.unroute('**/shipped-data.data');
       }
     },
   },

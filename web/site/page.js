@@ -54,6 +54,52 @@
     return '?' + query.toString();
   }
 
+  // The shipped data: shipped-data.data, the files shipped-data.js lists
+  // one after another, laid into the program's file system as DATA_DIR as
+  // soon as it has one (before its WebAssembly is instantiated, while that
+  // is compiled), each file a view of the one download that nothing copies.
+  // The files are what the program's own file system would make of them:
+  // regular files, anyone may read, write and run them, their time the
+  // moment they were laid. Holds the program's start until they are there.
+  function shippedData(module) {
+    const early = window.veltaEarly;
+    const download = early && early.data ? early.data
+      : fetch('shipped-data.data', { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('shipped-data.data: ' + response.status);
+        return response.arrayBuffer();
+      });
+    function lay(buffer) {
+      const files = window.veltaShippedFiles;
+      const whole = files.reduce(function (sum, f) { return sum + f[1]; }, 0);
+      if (whole !== buffer.byteLength) {
+        throw new Error('shipped-data.data holds ' + buffer.byteLength + ' bytes, its list ' + whole);
+      }
+      const FS = module.FS;
+      FS.mkdir(DATA_DIR);
+      const folder = FS.lookupPath(DATA_DIR).node;
+      const bytes = new Uint8Array(buffer);
+      let at = 0;
+      files.forEach(function (f) {
+        const node = folder.node_ops.mknod(folder, f[0], 0o100777, 0);
+        node.contents = bytes.subarray(at, at + f[1]);
+        node.usedBytes = f[1];
+        at += f[1];
+      });
+    }
+    return {
+      mount: function () {
+        module.addRunDependency('velta-shipped-data');
+        download.then(function (buffer) {
+          lay(buffer);
+          module.removeRunDependency('velta-shipped-data');
+        }).catch(function (err) {
+          console.error('VELTA: the shipped data could not be loaded: ' + err);
+          setStatus('Данные программы не удалось загрузить.');
+        });
+      },
+    };
+  }
+
   // The saved files: read from the browser's storage (saved-files.js)
   // while the program loads, laid over the shipped ones before it starts,
   // and kept file by file whenever the program closes a file it wrote,
@@ -174,6 +220,10 @@
       arguments: args,
       print: function (line) { console.log(line); },
       printErr: function (line) { console.error(line); },
+      preInit: [function () {
+        performance.mark('velta: script evaluated');
+        shipped.mount();
+      }],
       preRun: [function () { saved.mount(); }],
       onRuntimeInitialized: function () {
         performance.mark('velta: runtime ready');
@@ -210,9 +260,10 @@
     window.addEventListener('error', function (e) { if (isExit(e.error)) e.preventDefault(); });
     if (!window.veltaEarly || window.veltaEarly.program !== name) delete module.instantiateWasm;
     const saved = savedFiles(module);
+    const shipped = shippedData(module);
     window.Module = module;
-    // The shipped data's package runs first (it hooks itself into the
-    // module), then the program; both download at once.
+    // The shipped data's list runs first, then the program; both download
+    // at once.
     load('shipped-data.js', 'Данные программы не удалось загрузить.');
     load(name + '.js', 'Программу ' + name + ' не удалось загрузить.');
   }
