@@ -135,7 +135,14 @@ class FramePresenter {
     const bool sameSize = frame.width == width_ && frame.height == height_;
     const Pointer pointer{mouse.PointerVisible(), mouse.X(), mouse.Y()};
     if (sameSize && std::equal(palette_.begin(), palette_.end(), frame.palette)) {
-      pending_ = ChangedRows(frame.pixels, indices_.data(), width_, height_);
+      const RowBand changed = ChangedRows(frame.pixels, indices_.data(), width_, height_);
+      // Only the changed rows of the indices differ from the frame's.
+      if (!changed.Empty()) {
+        const std::size_t at = static_cast<std::size_t>(changed.first) * width_;
+        std::copy(frame.pixels + at, frame.pixels + static_cast<std::size_t>(changed.last + 1) * width_,
+                  indices_.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+      pending_ = changed;
       if (!(pointer == pointer_)) pending_ = Joined(pending_, Joined(pointer_.Rows(height_), pointer.Rows(height_)));
       if (!pending_.Empty()) ComposeRows(frame, mouse, pending_.first, pending_.last, shown_.data());
     } else {
@@ -144,8 +151,8 @@ class FramePresenter {
       if (!sameSize) whole_ = true;
       shown_.swap(next_);
       std::copy(frame.palette, frame.palette + palette_.size(), palette_.begin());
+      indices_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
     }
-    indices_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
     pointer_ = pointer;
     width_ = frame.width;
     height_ = frame.height;
