@@ -183,7 +183,10 @@ struct Driver::State {
 
   // Pixels (render.cpp)
   // Draws colour c at device pixel (x, y) with the paint mode and colour mask.
-  void Plot(int x, int y, Byte c);
+  void Plot(int x, int y, Byte c) {
+    Byte& p = target->Row(y)[x];
+    p = Combine(p, c);
+  }
   void PlotClipped(int x, int y, Byte c, const Rect& clip) {
     if (clip.Contains(x, y)) Plot(x, y, c);
   }
@@ -191,7 +194,17 @@ struct Driver::State {
   void Span(int x, int y, int n, Byte c);
   // Fills device rectangle r (already clipped) with the pattern in colour c.
   void FillRect(const Rect& r, const FillPattern& p, Byte c);
-  Byte Combine(Byte old, Byte c) const;
+  Byte Combine(Byte old, Byte c) const {
+    Byte v = c;
+    switch (paintMode) {
+      case PaintMode::And: v = old & c; break;
+      case PaintMode::Or: v = old | c; break;
+      case PaintMode::Xor: v = old ^ c; break;
+      default: break;
+    }
+    const Byte mask = static_cast<Byte>(colourMask & MaxColour());
+    return static_cast<Byte>((old & ~mask) | (v & mask));
+  }
   bool FullMask() const { return (colourMask & MaxColour()) == MaxColour(); }
 
   // Text (text.cpp)

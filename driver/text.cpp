@@ -1,6 +1,8 @@
 // Fonts and text on the graphics screen. The current position is the left
 // end of the baseline: the cell of a character covers the rows
 // y − base … y − base + height − 1 and the columns x … x + width − 1.
+#include <algorithm>
+
 #include "driver/driver.h"
 #include "driver/driver_state.h"
 
@@ -33,17 +35,20 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
   const int top = DeviceY(win.posY) - f.base + f.height - 1;
   const Byte fore = static_cast<Byte>(colour);
   const Byte back = static_cast<Byte>(win.backColour);
-  for (int row = 0; row < f.height; ++row) {
+  // The columns of the cell inside the clip rectangle.
+  const int first = std::max(0, clip.x1 - left), last = std::min(width - 1, clip.x2 - left);
+  for (int row = 0; first <= last && row < f.height; ++row) {
     const int y = top - row;
     if (y < clip.y1 || y > clip.y2) continue;
-    for (int col = 0; col < width; ++col) {
-      const int x = left + col;
-      if (x < clip.x1 || x > clip.x2) continue;
-      const bool set = hasBits && f.Pixel(ch, col, row);
+    Byte* pixels = target->Row(y);
+    const Byte* bits = hasBits ? f.glyph[ch].data() + static_cast<std::size_t>(row) * rowBytes : nullptr;
+    for (int col = first; col <= last; ++col) {
+      const bool set = bits && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
+      Byte& p = pixels[left + col];
       if (set) {
-        Plot(x, y, fore);
+        p = Combine(p, fore);
       } else if (opaqueCell) {
-        Plot(x, y, back);
+        p = Combine(p, back);
       }
     }
   }

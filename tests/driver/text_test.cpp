@@ -43,6 +43,44 @@ TEST_F(Text, GlyphsAreDrawnInTheirCellAboveAndBelowTheBaseline) {
   EXPECT_EQ(Count(14, 0, 639, 0, 349), Count(14, 50, 65, top - f.height + 1, top));
 }
 
+// A cell cut by the view port, or reaching past the edge of the screen,
+// keeps exactly its pixels inside: on every side, opaque text too.
+TEST_F(Text, GlyphsCutByTheViewPortKeepTheirPixelsInsideIt) {
+  const Font& f = BuiltInFont8x14();
+  const struct {
+    int x, y;  // the position; the view port 100…119 × 100…199, or the whole screen
+    bool whole;
+  } cells[] = {{96, 150, false}, {116, 150, false}, {110, 195, false}, {110, 103, false}, {94, 196, false},
+               {90, 150, false}, {124, 150, false}, {-5, 150, true},   {636, 150, true},  {300, 345, true},
+               {300, 2, true}};
+  ASSERT_EQ(Op(390, [](Driver& x) { x.SetBackground(kSolidPattern, 5); }), 0);
+  d->OpaqueText();
+  for (const auto& c : cells) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    d->SetFullScreen();
+    d->SetColorIndex(3);
+    d->FillBlock(kSolidPattern, 0, 639, 0, 349);
+    const int x1 = c.whole ? 0 : 100, x2 = c.whole ? 639 : 119, y1 = c.whole ? 0 : 100, y2 = c.whole ? 349 : 199;
+    ASSERT_EQ(Op(99, [&](Driver& x) { x.SetViewPort(x1, x2, y1, y2); }), 0);
+    d->SetColorIndex(14);
+    d->MoveTo(c.x, c.y);
+    d->WriteString("W");
+    EXPECT_EQ(d->GetX(), c.x + 8);
+    const int top = c.y - f.base + f.height - 1;
+    int drawn = 0;
+    for (int row = 0; row < f.height; ++row)
+      for (int col = 0; col < 8; ++col) {
+        const int x = c.x + col, y = top - row;
+        if (x < 0 || x > 639 || y < 0 || y > 349) continue;
+        const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        drawn += inside;
+        ASSERT_EQ(Pixel(x, y), !inside ? 3 : f.Pixel('W', col, row) ? 14 : 5) << col << "," << row;
+      }
+    EXPECT_EQ(Count(3, 0, 639, 0, 349), 640 * 350 - drawn);
+  }
+  d->TransparentText();
+}
+
 TEST_F(Text, OpaqueTextFillsTheCellWithTheWindowBackground) {
   Handle w = NewWindow(0, 0, 200, 100);
   d->SetWind(w);
