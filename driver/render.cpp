@@ -27,11 +27,13 @@ void Driver::State::Span(int x, int y, int n, Byte c) {
     std::memset(p, c, static_cast<std::size_t>(n));
     return;
   }
-  for (int i = 0; i < n; ++i) p[i] = Combine(p[i], c);
+  const PaintRule rule = Rule();
+  for (int i = 0; i < n; ++i) p[i] = rule.Apply(p[i], c);
 }
 
 void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) {
   if (r.Empty()) return;
+  const PaintRule rule = Rule();
   for (int y = r.y1; y <= r.y2; ++y) {
     const Byte bits = PatternRow(pattern, *target, y);
     if (bits == 0xFF) {
@@ -41,7 +43,7 @@ void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) 
     if (bits == 0) continue;
     Byte* row = target->Row(y);
     for (int x = r.x1; x <= r.x2; ++x) {
-      if (PatternBit(bits, x)) row[x] = Combine(row[x], c);
+      if (PatternBit(bits, x)) row[x] = rule.Apply(row[x], c);
     }
   }
 }
@@ -63,15 +65,19 @@ void Driver::LineTo(Int16 x, Int16 y) {
   if (x0 == x1 || y0 == y1) {
     // A straight line: the k-th pixel is k steps from the first.
     const int n = std::max(dx, -dy) + 1;
+    const State::PaintRule rule = s.Rule();
     if (y0 == y1) {
       if (y0 >= clip.y1 && y0 <= clip.y2) {
         Byte* row = s.target->Row(y0);
         for (int k = 0, px = x0; k < n; ++k, px += sx)
-          if (px >= clip.x1 && px <= clip.x2 && drawn(k)) row[px] = s.Combine(row[px], c);
+          if (px >= clip.x1 && px <= clip.x2 && drawn(k)) row[px] = rule.Apply(row[px], c);
       }
     } else if (x0 >= clip.x1 && x0 <= clip.x2) {
       for (int k = 0, py = y0; k < n; ++k, py += sy)
-        if (py >= clip.y1 && py <= clip.y2 && drawn(k)) s.Plot(x0, py, c);
+        if (py >= clip.y1 && py <= clip.y2 && drawn(k)) {
+          Byte& p = s.target->Row(py)[x0];
+          p = rule.Apply(p, c);
+        }
     }
     win.posX = x;
     win.posY = y;

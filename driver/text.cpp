@@ -37,21 +37,23 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
   const Byte back = static_cast<Byte>(win.backColour);
   // The columns of the cell inside the clip rectangle.
   const int first = std::max(0, clip.x1 - left), last = std::min(width - 1, clip.x2 - left);
-  for (int row = 0; first <= last && row < f.height; ++row) {
-    const int y = top - row;
-    if (y < clip.y1 || y > clip.y2) continue;
-    Byte* pixels = target->Row(y);
-    const Byte* bits = hasBits ? f.glyph[ch].data() + static_cast<std::size_t>(row) * rowBytes : nullptr;
-    for (int col = first; col <= last; ++col) {
-      const bool set = bits && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
-      Byte& p = pixels[left + col];
-      if (set) {
-        p = Combine(p, fore);
-      } else if (opaqueCell) {
-        p = Combine(p, back);
+  const PaintRule rule = Rule();
+  // Without branches on the glyph's bits: a pixel takes the colour drawn
+  // over it, or (an unset bit of a transparent cell) stays.
+  rule.WithMode([&](auto mode) {
+    for (int row = 0; first <= last && row < f.height; ++row) {
+      const int y = top - row;
+      if (y < clip.y1 || y > clip.y2) continue;
+      Byte* pixels = target->Row(y);
+      const Byte* bits = hasBits ? f.glyph[ch].data() + static_cast<std::size_t>(row) * rowBytes : nullptr;
+      for (int col = first; col <= last; ++col) {
+        const bool set = bits && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
+        Byte& p = pixels[left + col];
+        const Byte over = PaintRule::ApplyIn<mode>(p, set ? fore : back, rule.mask);
+        p = set || opaqueCell ? over : p;
       }
     }
-  }
+  });
   win.posX += width;
 }
 
