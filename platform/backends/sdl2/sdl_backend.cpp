@@ -630,7 +630,29 @@ class Window final : public Backend {
     settled_ = true;
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
     SDL_StartTextInput();
+    keyText_.Open();
   }
+
+  // The conversion SDL makes of a key's text, from ISO-8859-1 to UTF-8:
+  // the C library loads its converter when it is first opened, a third of
+  // a millisecond that would fall on the first key. Opened once the first
+  // frame is shown and kept open while the window lives, it stays loaded.
+  class KeyTextConversion {
+   public:
+    KeyTextConversion() = default;
+    KeyTextConversion(const KeyTextConversion&) = delete;
+    KeyTextConversion& operator=(const KeyTextConversion&) = delete;
+    ~KeyTextConversion() {
+      if (opened_ != kNone) SDL_iconv_close(opened_);
+    }
+    void Open() {
+      if (opened_ == kNone) opened_ = SDL_iconv_open("UTF-8", "ISO-8859-1");
+    }
+
+   private:
+    static inline const SDL_iconv_t kNone = reinterpret_cast<SDL_iconv_t>(-1);
+    SDL_iconv_t opened_ = kNone;
+  };
 
   void ToggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -717,6 +739,7 @@ class Window final : public Backend {
   bool exposePending_ = false;
   bool shown_ = false;    // the window is mapped
   bool settled_ = false;  // Settle has run
+  KeyTextConversion keyText_;
 };
 
 // True when XCOMPOSEFILE names a compose table or ~/.XCompose exists.
