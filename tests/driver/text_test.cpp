@@ -81,6 +81,47 @@ TEST_F(Text, GlyphsCutByTheViewPortKeepTheirPixelsInsideIt) {
   d->TransparentText();
 }
 
+// Text combines with the screen by the paint mode and the colour mask, as
+// every drawing does: the set pixels with the drawing colour, the unset ones
+// of an opaque cell with the background, the others left.
+TEST_F(Text, GlyphsCombineWithTheScreenByThePaintModeAndTheColourMask) {
+  const Font& f = BuiltInFont8x14();
+  const struct {
+    Word mode, mask;
+  } cases[] = {{PaintMode::Replace, 15}, {PaintMode::Replace, 3}, {PaintMode::And, 15},
+               {PaintMode::Or, 5},       {PaintMode::Xor, 15},    {PaintMode::Xor, 4}};
+  auto combined = [](Word mode, Word mask, int old, int c) {
+    const int v = mode == PaintMode::And ? old & c : mode == PaintMode::Or ? old | c : mode == PaintMode::Xor ? old ^ c : c;
+    return (old & ~mask & 15) | (v & mask);
+  };
+  ASSERT_EQ(Op(390, [](Driver& x) { x.SetBackground(kSolidPattern, 9); }), 0);
+  for (const auto& c : cases)
+    for (const bool opaque : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " mask " << c.mask << (opaque ? " opaque" : ""));
+      d->SetPaintMode(PaintMode::Replace);
+      d->SetColorMask(15);
+      d->SetColorIndex(12);  // 1100 under the text
+      d->FillBlock(kSolidPattern, 0, 639, 0, 349);
+      d->SetPaintMode(c.mode);
+      d->SetColorMask(c.mask);
+      d->SetColorIndex(6);  // 0110 drawn, over 1001 behind an opaque cell
+      if (opaque) d->OpaqueText();
+      else d->TransparentText();
+      d->MoveTo(40, 100);
+      d->WriteString("W");
+      const int top = 100 - f.base + f.height - 1;
+      for (int row = 0; row < f.height; ++row)
+        for (int col = 0; col < 8; ++col) {
+          const int expected =
+              f.Pixel('W', col, row) ? combined(c.mode, c.mask, 12, 6) : opaque ? combined(c.mode, c.mask, 12, 9) : 12;
+          ASSERT_EQ(Pixel(40 + col, top - row), expected) << col << "," << row;
+        }
+    }
+  d->SetPaintMode(PaintMode::Replace);
+  d->SetColorMask(15);
+  d->TransparentText();
+}
+
 TEST_F(Text, OpaqueTextFillsTheCellWithTheWindowBackground) {
   Handle w = NewWindow(0, 0, 200, 100);
   d->SetWind(w);
