@@ -28,7 +28,9 @@ void Driver::State::Span(int x, int y, int n, Byte c) {
     return;
   }
   const PaintRule rule = Rule();
-  for (int i = 0; i < n; ++i) p[i] = rule.Apply(p[i], c);
+  rule.WithMode([&](auto mode) {
+    for (int i = 0; i < n; ++i) p[i] = PaintRule::ApplyIn<mode>(p[i], c, rule.mask);
+  });
 }
 
 void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) {
