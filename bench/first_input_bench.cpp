@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 // Delivers Enter at the first wait after a frame was shown (the title
 // screen), notes the time until the next frame, and asks to close at the
-// wait after that.
+// wait after that, or 2 s after the key when no frame came.
 class FirstEnterBackend final : public platform::Backend {
  public:
   struct Times {
@@ -62,7 +62,7 @@ class FirstEnterBackend final : public platform::Backend {
       keyAt_ = Clock::now();
       return true;
     }
-    if (times_.answered) host.RequestClose();
+    if (times_.answered || Clock::now() - *keyAt_ > std::chrono::seconds(2)) host.RequestClose();
     return false;
   }
 
