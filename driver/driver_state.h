@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "driver/driver.h"
@@ -183,7 +184,10 @@ struct Driver::State {
 
   // Pixels (render.cpp)
   // Draws colour c at device pixel (x, y) with the paint mode and colour mask.
-  void Plot(int x, int y, Byte c);
+  void Plot(int x, int y, Byte c) {
+    Byte& p = target->Row(y)[x];
+    p = Combine(p, c);
+  }
   void PlotClipped(int x, int y, Byte c, const Rect& clip) {
     if (clip.Contains(x, y)) Plot(x, y, c);
   }
@@ -191,7 +195,42 @@ struct Driver::State {
   void Span(int x, int y, int n, Byte c);
   // Fills device rectangle r (already clipped) with the pattern in colour c.
   void FillRect(const Rect& r, const FillPattern& p, Byte c);
-  Byte Combine(Byte old, Byte c) const;
+  // The paint mode and the colour mask in force, taken once for a run of
+  // pixels: a copy, which the pixels written cannot change.
+  struct PaintRule {
+    Byte mode = PaintMode::Replace;
+    Byte mask = 0;  // the colour mask cut to the screen's planes
+
+    template <Byte Mode>
+    static Byte ApplyIn(Byte old, Byte c, Byte mask) {
+      Byte v = c;
+      if constexpr (Mode == PaintMode::And) v = old & c;
+      if constexpr (Mode == PaintMode::Or) v = old | c;
+      if constexpr (Mode == PaintMode::Xor) v = old ^ c;
+      return static_cast<Byte>((old & ~mask) | (v & mask));
+    }
+    Byte Apply(Byte old, Byte c) const {
+      switch (mode) {
+        case PaintMode::And: return ApplyIn<PaintMode::And>(old, c, mask);
+        case PaintMode::Or: return ApplyIn<PaintMode::Or>(old, c, mask);
+        case PaintMode::Xor: return ApplyIn<PaintMode::Xor>(old, c, mask);
+        default: return ApplyIn<PaintMode::Replace>(old, c, mask);
+      }
+    }
+    // Calls draw(mode) with the mode as a constant of its type, so that a
+    // loop inside it decides the mode once.
+    template <class F>
+    void WithMode(F&& draw) const {
+      switch (mode) {
+        case PaintMode::And: draw(std::integral_constant<Byte, PaintMode::And>{}); break;
+        case PaintMode::Or: draw(std::integral_constant<Byte, PaintMode::Or>{}); break;
+        case PaintMode::Xor: draw(std::integral_constant<Byte, PaintMode::Xor>{}); break;
+        default: draw(std::integral_constant<Byte, PaintMode::Replace>{}); break;
+      }
+    }
+  };
+  PaintRule Rule() const { return {paintMode, static_cast<Byte>(colourMask & MaxColour())}; }
+  Byte Combine(Byte old, Byte c) const { return Rule().Apply(old, c); }
   bool FullMask() const { return (colourMask & MaxColour()) == MaxColour(); }
 
   // Text (text.cpp)

@@ -67,9 +67,11 @@ void Driver::PutPicture(Handle& p, Int16 x, Int16 y) {
       std::memcpy(s.target->Row(yy) + area.x1, in, n);
       continue;
     }
+    const Driver::State::PaintRule rule = s.Rule();
+    Byte* out = s.target->Row(yy) + area.x1;
     for (std::size_t i = 0; i < n; ++i) {
       if (pic.maskColour && in[i] == *pic.maskColour) continue;
-      s.Plot(area.x1 + static_cast<int>(i), yy, static_cast<Byte>(in[i] & planes));
+      out[i] = rule.Apply(out[i], static_cast<Byte>(in[i] & planes));
     }
   }
   s.Touch();

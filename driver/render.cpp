@@ -21,34 +21,21 @@ Byte PatternRow(const FillPattern& p, const Surface& s, int y) { return p[(s.hei
 
 }  // namespace
 
-Byte Driver::State::Combine(Byte old, Byte c) const {
-  Byte v = c;
-  switch (paintMode) {
-    case PaintMode::And: v = old & c; break;
-    case PaintMode::Or: v = old | c; break;
-    case PaintMode::Xor: v = old ^ c; break;
-    default: break;
-  }
-  const Byte mask = static_cast<Byte>(colourMask & MaxColour());
-  return static_cast<Byte>((old & ~mask) | (v & mask));
-}
-
-void Driver::State::Plot(int x, int y, Byte c) {
-  Byte& p = target->Row(y)[x];
-  p = Combine(p, c);
-}
-
 void Driver::State::Span(int x, int y, int n, Byte c) {
   Byte* p = target->Row(y) + x;
   if (paintMode == PaintMode::Replace && FullMask()) {
     std::memset(p, c, static_cast<std::size_t>(n));
     return;
   }
-  for (int i = 0; i < n; ++i) p[i] = Combine(p[i], c);
+  const PaintRule rule = Rule();
+  rule.WithMode([&](auto mode) {
+    for (int i = 0; i < n; ++i) p[i] = PaintRule::ApplyIn<mode>(p[i], c, rule.mask);
+  });
 }
 
 void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) {
   if (r.Empty()) return;
+  const PaintRule rule = Rule();
   for (int y = r.y1; y <= r.y2; ++y) {
     const Byte bits = PatternRow(pattern, *target, y);
     if (bits == 0xFF) {
@@ -56,8 +43,9 @@ void Driver::State::FillRect(const Rect& r, const FillPattern& pattern, Byte c) 
       continue;
     }
     if (bits == 0) continue;
+    Byte* row = target->Row(y);
     for (int x = r.x1; x <= r.x2; ++x) {
-      if (PatternBit(bits, x)) Plot(x, y, c);
+      if (PatternBit(bits, x)) row[x] = rule.Apply(row[x], c);
     }
   }
 }
@@ -75,9 +63,32 @@ void Driver::LineTo(Int16 x, Int16 y) {
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   const Byte c = static_cast<Byte>(s.colour);
+  auto drawn = [&](int k) { return (s.linePattern >> (15 - (k & 15))) & 1; };
+  if (x0 == x1 || y0 == y1) {
+    // A straight line: the k-th pixel is k steps from the first.
+    const int n = std::max(dx, -dy) + 1;
+    const State::PaintRule rule = s.Rule();
+    if (y0 == y1) {
+      if (y0 >= clip.y1 && y0 <= clip.y2) {
+        Byte* row = s.target->Row(y0);
+        for (int k = 0, px = x0; k < n; ++k, px += sx)
+          if (px >= clip.x1 && px <= clip.x2 && drawn(k)) row[px] = rule.Apply(row[px], c);
+      }
+    } else if (x0 >= clip.x1 && x0 <= clip.x2) {
+      for (int k = 0, py = y0; k < n; ++k, py += sy)
+        if (py >= clip.y1 && py <= clip.y2 && drawn(k)) {
+          Byte& p = s.target->Row(py)[x0];
+          p = rule.Apply(p, c);
+        }
+    }
+    win.posX = x;
+    win.posY = y;
+    s.Touch();
+    return;
+  }
   int err = dx + dy;
   for (int k = 0;; ++k) {
-    if ((s.linePattern >> (15 - (k & 15))) & 1) s.PlotClipped(x0, y0, c, clip);
+    if (drawn(k)) s.PlotClipped(x0, y0, c, clip);
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {

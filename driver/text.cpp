@@ -1,10 +1,40 @@
 // Fonts and text on the graphics screen. The current position is the left
 // end of the baseline: the cell of a character covers the rows
 // y − base … y − base + height − 1 and the columns x … x + width − 1.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "driver/driver.h"
 #include "driver/driver_state.h"
 
 namespace velta::driver {
+
+namespace {
+
+// Per byte of a glyph row: its eight pixels as eight bytes, 0xFF where the
+// bit is set, in the order of the screen (bit 7 the leftmost).
+using Octet = std::array<Byte, 8>;
+const std::array<Octet, 256>& ByteMasks() {
+  static const std::array<Octet, 256> masks = [] {
+    std::array<Octet, 256> m{};
+    for (int bits = 0; bits < 256; ++bits)
+      for (int i = 0; i < 8; ++i) m[bits][i] = ((bits >> (7 - i)) & 1) ? 0xFF : 0;
+    return m;
+  }();
+  return masks;
+}
+
+std::uint64_t Load8(const void* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+std::uint64_t Repeated(Byte b) { return 0x0101010101010101ull * b; }
+
+}  // namespace
 
 const Font& Driver::State::CurrentFont() const {
   if (currentFont != 0) {
@@ -33,20 +63,39 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
   const int top = DeviceY(win.posY) - f.base + f.height - 1;
   const Byte fore = static_cast<Byte>(colour);
   const Byte back = static_cast<Byte>(win.backColour);
-  for (int row = 0; row < f.height; ++row) {
-    const int y = top - row;
-    if (y < clip.y1 || y > clip.y2) continue;
-    for (int col = 0; col < width; ++col) {
-      const int x = left + col;
-      if (x < clip.x1 || x > clip.x2) continue;
-      const bool set = hasBits && f.Pixel(ch, col, row);
-      if (set) {
-        Plot(x, y, fore);
-      } else if (opaqueCell) {
-        Plot(x, y, back);
+  // The columns of the cell inside the clip rectangle.
+  const int first = std::max(0, clip.x1 - left), last = std::min(width - 1, clip.x2 - left);
+  const PaintRule rule = Rule();
+  // A pixel takes the colour drawn over it, or (an unset bit of a
+  // transparent cell) stays. In replace mode the eight pixels of a whole
+  // byte of the glyph row inside the clip go at once, through the colour mask.
+  const std::uint64_t keep = Repeated(static_cast<Byte>(~rule.mask)), foreBytes = Repeated(fore & rule.mask),
+                      backBytes = Repeated(back & rule.mask);
+  const auto& masks = ByteMasks();
+  rule.WithMode([&](auto mode) {
+    for (int row = 0; first <= last && row < f.height; ++row) {
+      const int y = top - row;
+      if (y < clip.y1 || y > clip.y2) continue;
+      Byte* pixels = target->Row(y);
+      const Byte* bits = hasBits ? f.glyph[ch].data() + static_cast<std::size_t>(row) * rowBytes : nullptr;
+      int col = first;
+      if constexpr (mode == PaintMode::Replace) {
+        for (; bits && col % 8 == 0 && col + 7 <= last; col += 8) {
+          const std::uint64_t set = Load8(masks[bits[col / 8]].data());
+          const std::uint64_t into = opaqueCell ? ~0ull : set;
+          Byte* at = pixels + left + col;
+          const std::uint64_t drawn = (Load8(at) & (keep | ~into)) | (((foreBytes & set) | (backBytes & ~set)) & into);
+          std::memcpy(at, &drawn, sizeof drawn);
+        }
+      }
+      for (; col <= last; ++col) {
+        const bool set = bits && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
+        Byte& p = pixels[left + col];
+        const Byte over = PaintRule::ApplyIn<mode>(p, set ? fore : back, rule.mask);
+        p = set || opaqueCell ? over : p;
       }
     }
-  }
+  });
   win.posX += width;
 }
 

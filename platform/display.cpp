@@ -73,7 +73,10 @@ void ComposeFrame(const FrameView& frame, const MouseDevice& mouse, std::vector<
 void ComposeRows(const FrameView& frame, const MouseDevice& mouse, int first, int last, std::uint32_t* out) {
   const std::size_t begin = static_cast<std::size_t>(first) * frame.width;
   const std::size_t end = static_cast<std::size_t>(last + 1) * frame.width;
-  for (std::size_t i = begin; i < end; ++i) out[i] = kOpaque | (frame.palette[frame.pixels[i]] & 0xFFFFFF);
+  std::array<std::uint32_t, 256> colours;
+  for (std::size_t c = 0; c < colours.size(); ++c) colours[c] = kOpaque | (frame.palette[c] & 0xFFFFFF);
+  const Byte* pixels = frame.pixels;
+  for (std::size_t i = begin; i < end; ++i) out[i] = colours[pixels[i]];
   if (mouse.PointerVisible()) DrawArrow(mouse.X(), mouse.Y(), frame.width, first, last, out);
 }
 

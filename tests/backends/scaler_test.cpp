@@ -35,7 +35,11 @@ TEST(Scaler, ChangedRowsAreOneBandFromTheFirstToTheLast) {
 
 TEST(Scaler, EveryOutputPixelShowsTheFramePixelUnderIt) {
   struct Case { int fw, fh, ow, oh; };
-  for (const Case& c : {Case{640, 350, 1280, 960}, Case{640, 200, 1366, 768}, Case{640, 350, 333, 251}}) {
+  // Boxes of 1 to 4 times the frame's width, and of widths that are not a
+  // whole multiple of it.
+  for (const Case& c : {Case{640, 350, 1280, 960}, Case{640, 350, 640, 480}, Case{640, 350, 1920, 1440},
+                        Case{320, 200, 1280, 960}, Case{320, 200, 1600, 1200}, Case{640, 200, 1366, 768},
+                        Case{640, 350, 333, 251}}) {
     SCOPED_TRACE(c.ow);
     const auto frame = Pattern(c.fw, c.fh, 7);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(c.ow) * c.oh, 0);

@@ -1,5 +1,8 @@
 // Windows, view ports and clipping; lines, paint modes, pattern fills, the
 // boundary fill, block copies and off-screen screens.
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/driver/driver_fixture.h"
 
 namespace velta::driver::testing {
@@ -121,6 +124,41 @@ TEST_F(Drawing, LineToDrawsBothEndsInTheLinePatternAndMovesThePosition) {
   d->MoveTo(50, 200);
   d->LineTo(50, 190);
   EXPECT_EQ(Count(1, 50, 50, 190, 200), 11);
+}
+
+// A horizontal or vertical line cut by the view port draws only the points
+// of its pattern inside it, the pattern counted from the line's first point
+// whichever way it runs.
+TEST_F(Drawing, StraightLinesCutByTheViewPortKeepThePatternOfTheirFirstPoint) {
+  const struct {
+    int x0, y0, x1, y1;
+  } lines[] = {{90, 150, 130, 150}, {130, 150, 90, 150}, {110, 80, 110, 220}, {110, 220, 110, 80},
+               {100, 100, 119, 100}, {119, 199, 119, 100}, {95, 120, 99, 120},  {90, 99, 130, 99},
+               {120, 90, 120, 210}, {105, 150, 105, 150}, {99, 150, 99, 150}};
+  constexpr Word kPattern = 0xF0C3;
+  for (const auto& l : lines) {
+    SCOPED_TRACE(::testing::Message() << l.x0 << "," << l.y0 << " → " << l.x1 << "," << l.y1);
+    d->SetFullScreen();
+    d->SetColorIndex(0);
+    d->FillBlock(kSolidPattern, 0, 639, 0, 349);
+    ASSERT_EQ(Op(99, [](Driver& x) { x.SetViewPort(100, 119, 100, 199); }), 0);
+    d->SetLinePattern(kPattern);
+    d->SetColorIndex(1);
+    d->MoveTo(l.x0, l.y0);
+    d->LineTo(l.x1, l.y1);
+    const int sx = l.x1 > l.x0 ? 1 : l.x1 < l.x0 ? -1 : 0, sy = l.y1 > l.y0 ? 1 : l.y1 < l.y0 ? -1 : 0;
+    const int n = std::max(std::abs(l.x1 - l.x0), std::abs(l.y1 - l.y0)) + 1;
+    int drawn = 0;
+    for (int k = 0; k < n; ++k) {
+      const int x = l.x0 + k * sx, y = l.y0 + k * sy;
+      const bool inside = x >= 100 && x <= 119 && y >= 100 && y <= 199;
+      const bool set = inside && ((kPattern >> (15 - k % 16)) & 1);
+      drawn += set;
+      ASSERT_EQ(Pixel(x, y), set ? 1 : 0) << "point " << k;
+    }
+    EXPECT_EQ(Count(1, 0, 639, 0, 349), drawn);
+  }
+  d->SetLinePattern(0xFFFF);
 }
 
 TEST_F(Drawing, PaintModesAndColourMaskCombineWithTheScreen) {

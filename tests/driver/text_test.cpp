@@ -43,6 +43,85 @@ TEST_F(Text, GlyphsAreDrawnInTheirCellAboveAndBelowTheBaseline) {
   EXPECT_EQ(Count(14, 0, 639, 0, 349), Count(14, 50, 65, top - f.height + 1, top));
 }
 
+// A cell cut by the view port, or reaching past the edge of the screen,
+// keeps exactly its pixels inside: on every side, opaque text too.
+TEST_F(Text, GlyphsCutByTheViewPortKeepTheirPixelsInsideIt) {
+  const Font& f = BuiltInFont8x14();
+  const struct {
+    int x, y;  // the position; the view port 100…119 × 100…199, or the whole screen
+    bool whole;
+  } cells[] = {{96, 150, false}, {116, 150, false}, {110, 195, false}, {110, 103, false}, {94, 196, false},
+               {90, 150, false}, {124, 150, false}, {-5, 150, true},   {636, 150, true},  {300, 345, true},
+               {300, 2, true}};
+  ASSERT_EQ(Op(390, [](Driver& x) { x.SetBackground(kSolidPattern, 5); }), 0);
+  d->OpaqueText();
+  for (const auto& c : cells) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    d->SetFullScreen();
+    d->SetColorIndex(3);
+    d->FillBlock(kSolidPattern, 0, 639, 0, 349);
+    const int x1 = c.whole ? 0 : 100, x2 = c.whole ? 639 : 119, y1 = c.whole ? 0 : 100, y2 = c.whole ? 349 : 199;
+    ASSERT_EQ(Op(99, [&](Driver& x) { x.SetViewPort(x1, x2, y1, y2); }), 0);
+    d->SetColorIndex(14);
+    d->MoveTo(c.x, c.y);
+    d->WriteString("W");
+    EXPECT_EQ(d->GetX(), c.x + 8);
+    const int top = c.y - f.base + f.height - 1;
+    int drawn = 0;
+    for (int row = 0; row < f.height; ++row)
+      for (int col = 0; col < 8; ++col) {
+        const int x = c.x + col, y = top - row;
+        if (x < 0 || x > 639 || y < 0 || y > 349) continue;
+        const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        drawn += inside;
+        ASSERT_EQ(Pixel(x, y), !inside ? 3 : f.Pixel('W', col, row) ? 14 : 5) << col << "," << row;
+      }
+    EXPECT_EQ(Count(3, 0, 639, 0, 349), 640 * 350 - drawn);
+  }
+  d->TransparentText();
+}
+
+// Text combines with the screen by the paint mode and the colour mask, as
+// every drawing does: the set pixels with the drawing colour, the unset ones
+// of an opaque cell with the background, the others left.
+TEST_F(Text, GlyphsCombineWithTheScreenByThePaintModeAndTheColourMask) {
+  const Font& f = BuiltInFont8x14();
+  const struct {
+    Word mode, mask;
+  } cases[] = {{PaintMode::Replace, 15}, {PaintMode::Replace, 3}, {PaintMode::And, 15},
+               {PaintMode::Or, 5},       {PaintMode::Xor, 15},    {PaintMode::Xor, 4}};
+  auto combined = [](Word mode, Word mask, int old, int c) {
+    const int v = mode == PaintMode::And ? old & c : mode == PaintMode::Or ? old | c : mode == PaintMode::Xor ? old ^ c : c;
+    return (old & ~mask & 15) | (v & mask);
+  };
+  ASSERT_EQ(Op(390, [](Driver& x) { x.SetBackground(kSolidPattern, 9); }), 0);
+  for (const auto& c : cases)
+    for (const bool opaque : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " mask " << c.mask << (opaque ? " opaque" : ""));
+      d->SetPaintMode(PaintMode::Replace);
+      d->SetColorMask(15);
+      d->SetColorIndex(12);  // 1100 under the text
+      d->FillBlock(kSolidPattern, 0, 639, 0, 349);
+      d->SetPaintMode(c.mode);
+      d->SetColorMask(c.mask);
+      d->SetColorIndex(6);  // 0110 drawn, over 1001 behind an opaque cell
+      if (opaque) d->OpaqueText();
+      else d->TransparentText();
+      d->MoveTo(40, 100);
+      d->WriteString("W");
+      const int top = 100 - f.base + f.height - 1;
+      for (int row = 0; row < f.height; ++row)
+        for (int col = 0; col < 8; ++col) {
+          const int expected =
+              f.Pixel('W', col, row) ? combined(c.mode, c.mask, 12, 6) : opaque ? combined(c.mode, c.mask, 12, 9) : 12;
+          ASSERT_EQ(Pixel(40 + col, top - row), expected) << col << "," << row;
+        }
+    }
+  d->SetPaintMode(PaintMode::Replace);
+  d->SetColorMask(15);
+  d->TransparentText();
+}
+
 TEST_F(Text, OpaqueTextFillsTheCellWithTheWindowBackground) {
   Handle w = NewWindow(0, 0, 200, 100);
   d->SetWind(w);

@@ -25,7 +25,29 @@ RowBand ChangedRowsOf(const Pixel* a, const Pixel* b, int width, int height) {
   return band;
 }
 
+// One output row of `n` frame pixels each shown `Factor` times.
+template <int Factor>
+void Repeat(const std::uint32_t* in, int n, std::uint32_t* out) {
+  for (int x = 0; x < n; ++x)
+    for (int k = 0; k < Factor; ++k) out[x * Factor + k] = in[x];
+}
+
 }  // namespace
+
+// A box whose width is a whole multiple of the frame's shows every frame
+// column the same number of times: the columns need no table.
+void BoxScaler::ScaleRow(const std::uint32_t* in, int frameWidth, int boxWidth, std::uint32_t* out) const {
+  if (boxWidth % frameWidth == 0) {
+    switch (boxWidth / frameWidth) {
+      case 1: std::memcpy(out, in, static_cast<std::size_t>(frameWidth) * sizeof(std::uint32_t)); return;
+      case 2: Repeat<2>(in, frameWidth, out); return;
+      case 3: Repeat<3>(in, frameWidth, out); return;
+      case 4: Repeat<4>(in, frameWidth, out); return;
+      default: break;
+    }
+  }
+  for (int ox = 0; ox < boxWidth; ++ox) out[ox] = in[columns_[ox]];
+}
 
 RowBand ChangedRows(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
   return ChangedRowsOf(a, b, width, height);
@@ -65,8 +87,7 @@ OutputRows BoxScaler::Scale(const std::uint32_t* frame, int frameWidth, int fram
     if (fy == previousRow) {
       std::memcpy(out, previous, static_cast<std::size_t>(box.w) * sizeof(std::uint32_t));
     } else {
-      const std::uint32_t* in = frame + static_cast<std::size_t>(fy) * frameWidth;
-      for (int ox = 0; ox < box.w; ++ox) out[ox] = in[columns_[ox]];
+      ScaleRow(frame + static_cast<std::size_t>(fy) * frameWidth, frameWidth, box.w, out);
     }
     previousRow = fy;
     previous = out;

@@ -47,6 +47,9 @@ class BoxScaler {
                    std::uint32_t* output, int pitch);
 
  private:
+  // Output row `out` (boxWidth pixels) of frame row `in`.
+  void ScaleRow(const std::uint32_t* in, int frameWidth, int boxWidth, std::uint32_t* out) const;
+
   std::vector<int> columns_;  // frame column of each output column of the box
   int columnsFor_ = -1, boxWidthFor_ = -1;
 };

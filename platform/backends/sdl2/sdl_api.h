@@ -20,7 +20,8 @@
   X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PeepEvents) X(PumpEvents) X(PushEvent) X(QueueAudio)      \
   X(Quit) X(QuitSubSystem) X(RegisterEvents) X(SetHint) X(SetHintWithPriority) X(SetWindowFullscreen)          \
   X(SetWindowMinimumSize) X(ShowCursor) X(ShowWindow) X(StartTextInput) X(TLSCleanup) X(UnlockSurface)         \
-  X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(WaitEventTimeout) X(WasInit)
+  X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(WaitEventTimeout) X(WasInit) X(iconv_close)             \
+  X(iconv_open)
 
 namespace velta::platform::sdl2 {
 
@@ -89,3 +90,5 @@ bool LoadSdl(std::string& why);
 #define SDL_UpdateWindowSurfaceRects ::velta::platform::sdl2::sdlApi.UpdateWindowSurfaceRects
 #define SDL_WaitEventTimeout ::velta::platform::sdl2::sdlApi.WaitEventTimeout
 #define SDL_WasInit ::velta::platform::sdl2::sdlApi.WasInit
+#define SDL_iconv_close ::velta::platform::sdl2::sdlApi.iconv_close
+#define SDL_iconv_open ::velta::platform::sdl2::sdlApi.iconv_open

@@ -135,7 +135,14 @@ class FramePresenter {
     const bool sameSize = frame.width == width_ && frame.height == height_;
     const Pointer pointer{mouse.PointerVisible(), mouse.X(), mouse.Y()};
     if (sameSize && std::equal(palette_.begin(), palette_.end(), frame.palette)) {
-      pending_ = ChangedRows(frame.pixels, indices_.data(), width_, height_);
+      const RowBand changed = ChangedRows(frame.pixels, indices_.data(), width_, height_);
+      // Only the changed rows of the indices differ from the frame's.
+      if (!changed.Empty()) {
+        const std::size_t at = static_cast<std::size_t>(changed.first) * width_;
+        std::copy(frame.pixels + at, frame.pixels + static_cast<std::size_t>(changed.last + 1) * width_,
+                  indices_.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+      pending_ = changed;
       if (!(pointer == pointer_)) pending_ = Joined(pending_, Joined(pointer_.Rows(height_), pointer.Rows(height_)));
       if (!pending_.Empty()) ComposeRows(frame, mouse, pending_.first, pending_.last, shown_.data());
     } else {
@@ -144,8 +151,8 @@ class FramePresenter {
       if (!sameSize) whole_ = true;
       shown_.swap(next_);
       std::copy(frame.palette, frame.palette + palette_.size(), palette_.begin());
+      indices_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
     }
-    indices_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
     pointer_ = pointer;
     width_ = frame.width;
     height_ = frame.height;
@@ -623,7 +630,29 @@ class Window final : public Backend {
     settled_ = true;
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
     SDL_StartTextInput();
+    keyText_.Open();
   }
+
+  // The conversion SDL makes of a key's text, from ISO-8859-1 to UTF-8:
+  // the C library loads its converter when it is first opened, a third of
+  // a millisecond that would fall on the first key. Opened once the first
+  // frame is shown and kept open while the window lives, it stays loaded.
+  class KeyTextConversion {
+   public:
+    KeyTextConversion() = default;
+    KeyTextConversion(const KeyTextConversion&) = delete;
+    KeyTextConversion& operator=(const KeyTextConversion&) = delete;
+    ~KeyTextConversion() {
+      if (opened_ != kNone) SDL_iconv_close(opened_);
+    }
+    void Open() {
+      if (opened_ == kNone) opened_ = SDL_iconv_open("UTF-8", "ISO-8859-1");
+    }
+
+   private:
+    static inline const SDL_iconv_t kNone = reinterpret_cast<SDL_iconv_t>(-1);
+    SDL_iconv_t opened_ = kNone;
+  };
 
   void ToggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -710,6 +739,7 @@ class Window final : public Backend {
   bool exposePending_ = false;
   bool shown_ = false;    // the window is mapped
   bool settled_ = false;  // Settle has run
+  KeyTextConversion keyText_;
 };
 
 // True when XCOMPOSEFILE names a compose table or ~/.XCompose exists.
