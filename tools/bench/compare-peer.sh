@@ -100,7 +100,7 @@ switches() {
   echo "$total"
 }
 
-median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # One run: program name, colour, first action, repeated actions, command.
 # The first action "-" measures only the launch.
@@ -131,7 +131,7 @@ run_one() {
   # shellcheck disable=SC2086  # the actions are words
   out=$("$xprobe" input "$window" "$first" $repeated)
   first_ms=$(head -1 <<<"$out")
-  repeat_ms=$(tail -n +2 <<<"$out" | grep -v timeout | median)
+  repeat_ms=$(tail -n +2 <<<"$out" | { grep -v timeout || true; } | median)
   stop_process "$program_pid"
   program_pid=
   echo "$name $window_ms $frame_ms $rss $(((c2 - c1) / 5)) $first_ms ${repeat_ms:-timeout} $(tail -n +2 <<<"$out" | grep -c timeout || true)" >>"$work/results"

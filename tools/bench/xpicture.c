@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
 
   uint32_t shown = first;
   unsigned n = 0;
+  int focused = 0;
   for (;;) {
     XEvent e;
     XNextEvent(d, &e);
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
       if (next[n % 4] == shown) ++n;
       shown = next[n++ % 4];
       Fill(image, shown);
+    }
+    /* Keys come to it without a window manager too, as to velta's window. */
+    if (e.type == Expose && e.xexpose.count == 0 && !focused) {
+      XSetInputFocus(d, w, RevertToParent, CurrentTime);
+      focused = 1;
     }
     if ((e.type == Expose && e.xexpose.count == 0) || e.type == KeyPress) {
       if (shared) {
