@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/velta_main.h"
+#include "lib/graphics/input.h"
 #include "platform/backends/sdl2/sdl_backend.h"
 #include "platform/host.h"
 #include "platform/run.h"
@@ -58,7 +59,7 @@ class FirstEnterBackend final : public platform::Backend {
   bool Wait(platform::Host& host, std::optional<std::uint64_t>) override {
     if (frames_ == 0) return false;
     if (!keyAt_) {
-      host.keys.PushChar(0x0D);
+      host.keys.PushChar(KeyEnter.code);
       keyAt_ = Clock::now();
       return true;
     }

@@ -1,10 +1,11 @@
 #include "driver/picture.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "driver/eight_pixels.h"
 
 namespace velta::driver {
 
@@ -135,29 +136,12 @@ Byte PixelOf(const PcxHeader& h, const Byte* line, int x) {
   return static_cast<Byte>((line[x / perByte] >> shift) & ((1 << h.bitsPerPixel) - 1));
 }
 
-// Per byte of a plane: its eight bits as eight bytes of 0 or 1, the
-// leftmost pixel (bit 7) first.
-const std::array<std::array<Byte, 8>, 256>& SpreadBits() {
-  static const std::array<std::array<Byte, 8>, 256> spread = [] {
-    std::array<std::array<Byte, 8>, 256> s{};
-    for (int bits = 0; bits < 256; ++bits)
-      for (int i = 0; i < 8; ++i) s[bits][i] = static_cast<Byte>((bits >> (7 - i)) & 1);
-    return s;
-  }();
-  return spread;
-}
-
 // The pixels of one scan line of one bit a plane, eight at a time: each
 // plane's byte spread over eight bytes gives its bit of each of them.
 void PlanarLine(const PcxHeader& h, const Byte* line, int width, Byte* out) {
-  const auto& spread = SpreadBits();
   for (int x = 0; x < width; x += 8) {
     std::uint64_t eight = 0;
-    for (int p = 0; p < h.planes; ++p) {
-      std::uint64_t bits;
-      std::memcpy(&bits, spread[line[p * h.bytesPerLine + x / 8]].data(), sizeof bits);
-      eight |= bits << p;
-    }
+    for (int p = 0; p < h.planes; ++p) eight |= SpreadBits(line[p * h.bytesPerLine + x / 8]) << p;
     std::memcpy(out + x, &eight, static_cast<std::size_t>(std::min(8, width - x)));
   }
 }

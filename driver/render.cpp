@@ -64,40 +64,37 @@ void Driver::LineTo(Int16 x, Int16 y) {
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   const Byte c = static_cast<Byte>(s.colour);
   auto drawn = [&](int k) { return (s.linePattern >> (15 - (k & 15))) & 1; };
-  if (x0 == x1 || y0 == y1) {
-    // A straight line: the k-th pixel is k steps from the first.
-    const int n = std::max(dx, -dy) + 1;
-    const State::PaintRule rule = s.Rule();
-    if (y0 == y1) {
-      if (y0 >= clip.y1 && y0 <= clip.y2) {
-        Byte* row = s.target->Row(y0);
-        for (int k = 0, px = x0; k < n; ++k, px += sx)
-          if (px >= clip.x1 && px <= clip.x2 && drawn(k)) row[px] = rule.Apply(row[px], c);
-      }
-    } else if (x0 >= clip.x1 && x0 <= clip.x2) {
-      for (int k = 0, py = y0; k < n; ++k, py += sy)
+  // A straight line goes along its row or its column: the k-th pixel is k
+  // steps from the first.
+  const State::PaintRule rule = s.Rule();
+  if (y0 == y1) {
+    if (y0 >= clip.y1 && y0 <= clip.y2) {
+      Byte* row = s.target->Row(y0);
+      for (int k = 0, px = x0; k <= dx; ++k, px += sx)
+        if (px >= clip.x1 && px <= clip.x2 && drawn(k)) row[px] = rule.Apply(row[px], c);
+    }
+  } else if (x0 == x1) {
+    if (x0 >= clip.x1 && x0 <= clip.x2) {
+      for (int k = 0, py = y0; k <= -dy; ++k, py += sy)
         if (py >= clip.y1 && py <= clip.y2 && drawn(k)) {
           Byte& p = s.target->Row(py)[x0];
           p = rule.Apply(p, c);
         }
     }
-    win.posX = x;
-    win.posY = y;
-    s.Touch();
-    return;
-  }
-  int err = dx + dy;
-  for (int k = 0;; ++k) {
-    if (drawn(k)) s.PlotClipped(x0, y0, c, clip);
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
+  } else {
+    int err = dx + dy;
+    for (int k = 0;; ++k) {
+      if (drawn(k)) s.PlotClipped(x0, y0, c, clip);
+      if (x0 == x1 && y0 == y1) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
     }
   }
   win.posX = x;

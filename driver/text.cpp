@@ -2,29 +2,16 @@
 // end of the baseline: the cell of a character covers the rows
 // y − base … y − base + height − 1 and the columns x … x + width − 1.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "driver/driver.h"
 #include "driver/driver_state.h"
+#include "driver/eight_pixels.h"
 
 namespace velta::driver {
 
 namespace {
-
-// Per byte of a glyph row: its eight pixels as eight bytes, 0xFF where the
-// bit is set, in the order of the screen (bit 7 the leftmost).
-using Octet = std::array<Byte, 8>;
-const std::array<Octet, 256>& ByteMasks() {
-  static const std::array<Octet, 256> masks = [] {
-    std::array<Octet, 256> m{};
-    for (int bits = 0; bits < 256; ++bits)
-      for (int i = 0; i < 8; ++i) m[bits][i] = ((bits >> (7 - i)) & 1) ? 0xFF : 0;
-    return m;
-  }();
-  return masks;
-}
 
 std::uint64_t Load8(const void* p) {
   std::uint64_t v;
@@ -71,7 +58,6 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
   // byte of the glyph row inside the clip go at once, through the colour mask.
   const std::uint64_t keep = Repeated(static_cast<Byte>(~rule.mask)), foreBytes = Repeated(fore & rule.mask),
                       backBytes = Repeated(back & rule.mask);
-  const auto& masks = ByteMasks();
   rule.WithMode([&](auto mode) {
     for (int row = 0; first <= last && row < f.height; ++row) {
       const int y = top - row;
@@ -81,7 +67,7 @@ void Driver::State::DrawGlyph(const Font& f, Byte ch, bool opaqueCell) {
       int col = first;
       if constexpr (mode == PaintMode::Replace) {
         for (; bits && col % 8 == 0 && col + 7 <= last; col += 8) {
-          const std::uint64_t set = Load8(masks[bits[col / 8]].data());
+          const std::uint64_t set = SpreadBits(bits[col / 8]) * 0xFF;
           const std::uint64_t into = opaqueCell ? ~0ull : set;
           Byte* at = pixels + left + col;
           const std::uint64_t drawn = (Load8(at) & (keep | ~into)) | (((foreBytes & set) | (backBytes & ~set)) & into);
