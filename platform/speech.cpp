@@ -144,13 +144,16 @@ std::string WavFile(const Sound& sound) {
   return out;
 }
 
-std::unique_ptr<Speech> MakeWavSpeech(const std::string& folder, std::ostream& err) {
+Synthesiser* TheSynthesiserOrSayWhy(std::ostream& err) {
   std::string why;
   Synthesiser* synthesiser = TheSynthesiser(why);
-  if (!synthesiser) {
-    err << "VELTA: " << why << "; going on without speech\n";
-    return nullptr;
-  }
+  if (!synthesiser) err << "VELTA: " << why << "; going on without speech\n";
+  return synthesiser;
+}
+
+std::unique_ptr<Speech> MakeWavSpeech(const std::string& folder, std::ostream& err) {
+  Synthesiser* synthesiser = TheSynthesiserOrSayWhy(err);
+  if (!synthesiser) return nullptr;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {

@@ -83,6 +83,9 @@ std::string CaughtStandardError(const std::function<void()>& call);
 // first call; nullptr with `error` set (one line, no program name) when the
 // library or its voice cannot be had.
 Synthesiser* TheSynthesiser(std::string& error);
+// The same, saying on `err` why there is none and that the program goes on
+// without speech.
+Synthesiser* TheSynthesiserOrSayWhy(std::ostream& err);
 
 // A voice that writes what would be heard into `folder` as 001.wav,
 // 002.wav … in the order said, each whole (a file is never cut off);

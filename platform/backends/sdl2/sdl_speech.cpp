@@ -106,12 +106,8 @@ class SdlSpeech final : public Speech {
 }  // namespace
 
 std::unique_ptr<Speech> OpenSdlSpeech(std::ostream& err) {
-  std::string why;
-  Synthesiser* synthesiser = TheSynthesiser(why);
-  if (!synthesiser) {
-    err << "VELTA: " << why << "; going on without speech\n";
-    return nullptr;
-  }
+  Synthesiser* synthesiser = TheSynthesiserOrSayWhy(err);
+  if (!synthesiser) return nullptr;
   std::string notLoaded;
   if (!LoadSdl(notLoaded)) {
     err << "VELTA: no sound output for speech (" << notLoaded << "); going on without speech\n";
@@ -119,6 +115,7 @@ std::unique_ptr<Speech> OpenSdlSpeech(std::ostream& err) {
   }
   // ALSA says why it found no card in lines of its own on standard error;
   // SDL's reason says the same in the program's one line.
+  std::string why;
   bool started = false;
   SDL_AudioDeviceID device = 0;
   CaughtStandardError([&] {
